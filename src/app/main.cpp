@@ -1,0 +1,60 @@
+// Fieldstrip entry point: the desktop game, or the same game headless for tests and scenarios.
+#include <CLI/CLI.hpp>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <thread>
+#include <filesystem>
+#include <string>
+
+#include "app/Version.h"
+#include "platform/core/Debug.h"
+#include "platform/core/World.h"
+
+namespace {
+volatile std::sig_atomic_t g_stop = 0;
+void RequestStop(int) { g_stop = 1; }
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App cli{"Fieldstrip - build guns part by part, work their mechanisms, take them to the range."};
+  cli.set_version_flag("--version", std::string("fieldstrip ") + FIELDSTRIP_VERSION);
+  bool headless = false;
+  int frames = -1;
+  std::string profile;
+  cli.add_flag("--headless", headless, "Run without a window (tests, scenarios, machines without a display)");
+  cli.add_option("--frames", frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
+  cli.add_option("--profile", profile, "Keep data, cache and preferences under this folder");
+  CLI11_PARSE(cli, argc, argv);
+
+  if (!profile.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(profile, ec);
+    if (ec) {
+      std::fprintf(stderr, "error: cannot use profile folder '%s': %s\n", profile.c_str(), ec.message().c_str());
+      return 1;
+    }
+  }
+
+  if (!headless) {
+    fs::Debug::Log("The windowed game is not available in this build yet; running headless.");
+  }
+  std::signal(SIGINT, RequestStop);
+  std::signal(SIGTERM, RequestStop);
+  fs::World world;
+  constexpr float kFrame = 1.0f / 60.0f;
+  int ran = 0;
+  if (frames >= 0) {  // as fast as possible: tests and scenarios
+    for (; ran < frames && !g_stop; ++ran) world.Step(kFrame);
+  } else {  // paced like the game, until interrupted
+    auto next = std::chrono::steady_clock::now();
+    for (; !g_stop; ++ran) {
+      world.Step(kFrame);
+      next += std::chrono::microseconds(16667);
+      std::this_thread::sleep_until(next);
+    }
+  }
+  world.SendApplicationQuit();
+  std::printf("{\"frames\":%d}\n", ran);
+  return 0;
+}
