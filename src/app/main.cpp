@@ -10,6 +10,8 @@
 #include "app/Version.h"
 #include "platform/core/Debug.h"
 #include "platform/core/World.h"
+#include "platform/desktop/DesktopWindow.h"
+#include "platform/input/Input.h"
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
@@ -36,12 +38,29 @@ int main(int argc, char** argv) {
     }
   }
 
-  if (!headless) {
-    fs::Debug::Log("The windowed game is not available in this build yet; running headless.");
+  if (!headless && !fs::DisplayAvailable()) {
+    std::printf("No display found: running headless.\n");
+    headless = true;
   }
   std::signal(SIGINT, RequestStop);
   std::signal(SIGTERM, RequestStop);
   fs::World world;
+  world.beforeFrameHooks.push_back(&fs::Input::NewFrame);
+
+  if (!headless) {
+    try {
+      fs::DesktopOptions options;
+      options.maxFrames = frames;
+      fs::DesktopWindow window(options);
+      int ran = window.Run(world, {});
+      world.SendApplicationQuit();
+      std::printf("{\"frames\":%d}\n", ran);
+      return 0;
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "error: %s\n", e.what());
+      return 1;
+    }
+  }
   constexpr float kFrame = 1.0f / 60.0f;
   int ran = 0;
   if (frames >= 0) {  // as fast as possible: tests and scenarios
