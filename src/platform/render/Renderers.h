@@ -1,0 +1,83 @@
+// What gets drawn: mesh renderers, sprite renderers and the scene's directional light.
+// Enabled renderers in active objects register themselves, so a frame's draw list costs nothing to find.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+
+namespace fs {
+
+class MeshRenderer : public Component {
+  FS_COMPONENT(MeshRenderer)
+
+ public:
+  MeshRenderer() = default;
+  // A copy shares the mesh and material; an instance material is made again when the copy asks.
+  MeshRenderer(const MeshRenderer& o) : Component(o), mesh(o.mesh), sharedMaterial(o.sharedMaterial) {}
+
+  std::shared_ptr<Mesh> mesh;
+  std::shared_ptr<Material> sharedMaterial;
+
+  // This renderer's own copy of its material, made on first use (changes affect only this renderer).
+  Material& material();
+  void SetMaterial(std::shared_ptr<Material> m) {
+    sharedMaterial = std::move(m);
+    _ownsInstance = false;
+  }
+
+  static const std::vector<MeshRenderer*>& all() { return s_all; }
+
+ protected:
+  void OnEnable() override { s_all.push_back(this); }
+  void OnDisable() override { std::erase(s_all, this); }
+
+ private:
+  bool _ownsInstance = false;
+  static inline std::vector<MeshRenderer*> s_all;
+};
+
+class SpriteRenderer : public Component {
+  FS_COMPONENT(SpriteRenderer)
+
+ public:
+  std::shared_ptr<const Sprite> sprite;
+  Color color = Color::white();
+  bool flipX = false, flipY = false;
+
+  static const std::vector<SpriteRenderer*>& all() { return s_all; }
+
+ protected:
+  void OnEnable() override { s_all.push_back(this); }
+  void OnDisable() override { std::erase(s_all, this); }
+
+ private:
+  static inline std::vector<SpriteRenderer*> s_all;
+};
+
+// The directional light; its forward is the direction the light travels.
+class Light : public Component {
+  FS_COMPONENT(Light)
+
+ public:
+  Color color = Color::white();
+  float intensity = 1.0f;
+
+  static Light* main() { return s_all.empty() ? nullptr : s_all.front(); }
+
+ protected:
+  void OnEnable() override { s_all.push_back(this); }
+  void OnDisable() override { std::erase(s_all, this); }
+
+ private:
+  static inline std::vector<Light*> s_all;
+};
+
+struct RenderSettings {
+  static inline Color ambientLight{0.35f, 0.36f, 0.40f, 1};
+};
+
+}  // namespace fs

@@ -1,0 +1,93 @@
+// Draws a reference scene in a real window (a virtual X server in CI) and checks pixels of the frame.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/desktop/DesktopWindow.h"
+#include "platform/render/CamoPattern.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/Renderers.h"
+
+namespace fs {
+namespace {
+
+RenderView ViewFrom(Vector3 position) {
+  RenderView v;
+  v.worldToCamera = Matrix4x4::TRS(position, Quaternion::identity(), Vector3::one()).inverse();
+  v.fieldOfView = 60;
+  v.background = Color::black();
+  return v;
+}
+
+TEST(Renderer, LitBoxAndCamoBlendAppearWhereTheyMust) {
+  if (!DisplayAvailable()) GTEST_SKIP() << "no display";
+  World world;
+  auto& sun = SceneObject::Create("sun").AddComponent<Light>();
+  sun.transform().SetRotation(Quaternion::Euler(30, 20, 0));  // from behind the camera, slightly above
+
+  auto& box = SceneObject::Create("box");
+  box.transform().SetPosition({-1.2f, 0, 0});
+  auto& br = box.AddComponent<MeshRenderer>();
+  br.mesh = MeshFactory::Box({1, 1, 1});
+  br.SetMaterial(std::make_shared<Material>(ShaderKind::Lit));
+  br.material().SetColor(Color{0.9f, 0.1f, 0.1f});
+
+  // Left half of the pattern is the red class, right half the blue class.
+  auto pattern = std::make_shared<Texture2D>(2, 1);
+  pattern->filterMode = FilterMode::Point;
+  pattern->wrapMode = WrapMode::Clamp;
+  pattern->SetPixel(0, 0, Color::red());
+  pattern->SetPixel(1, 0, Color::blue());
+  auto& camo = SceneObject::Create("camo");
+  camo.transform().SetPosition({1.2f, 0, 0});
+  auto& cr = camo.AddComponent<MeshRenderer>();
+  cr.mesh = MeshFactory::Quad(1.6f, 1.6f);
+  auto camoMat = std::make_shared<Material>(ShaderKind::Camo);
+  camoMat->SetTexture("_CamoPatternMap", pattern);
+  camoMat->SetColor("_CamoRedTint", Color{1, 1, 0});   // yellow
+  camoMat->SetColor("_CamoBlueTint", Color{0, 1, 1});  // cyan
+  cr.SetMaterial(camoMat);
+
+  DesktopOptions options;
+  options.width = 320;
+  options.height = 180;
+  options.maxFrames = 1;
+  DesktopWindow window(options);
+  GlRenderer renderer;
+  std::shared_ptr<Texture2D> frame;
+  window.Run(world, [&](int w, int h) {
+    renderer.Render({ViewFrom({0, 0, -4})}, w, h);
+    frame = renderer.ReadPixels(w, h);
+  });
+  ASSERT_TRUE(frame);
+  std::ofstream("render_reference.png", std::ios::binary).write(
+      reinterpret_cast<const char*>(frame->EncodeToPNG().data()), static_cast<std::streamsize>(frame->EncodeToPNG().size()));
+
+  // Where a point at world x and camera depth d lands, as a fraction of the width (60 degree view).
+  float aspect = static_cast<float>(frame->width()) / static_cast<float>(frame->height());
+  auto screenX = [&](float x, float d) { return 0.5f + x / (2 * d * std::tan(30 * Mathf::Deg2Rad) * aspect); };
+  auto px = [&](float fx, float fy) {
+    return frame->GetPixel(static_cast<int>(fx * static_cast<float>(frame->width())),
+                           static_cast<int>(fy * static_cast<float>(frame->height())));
+  };
+  Color boxFace = px(screenX(-1.2f, 3.5f), 0.5f);
+  EXPECT_GT(boxFace.r, 0.4f);
+  EXPECT_LT(boxFace.g, 0.2f);
+  Color corner = px(0.02f, 0.98f);
+  EXPECT_LT(corner.r + corner.g + corner.b, 0.05f);  // background
+
+  Color left = px(screenX(1.2f - 0.4f, 4), 0.5f), right = px(screenX(1.2f + 0.4f, 4), 0.5f);
+  EXPECT_GT(left.r, 0.3f);  // yellow-ish: red and green, no blue
+  EXPECT_GT(left.g, 0.3f);
+  EXPECT_LT(left.b, 0.1f);
+  EXPECT_LT(right.r, 0.1f);  // cyan-ish: green and blue, no red
+  EXPECT_GT(right.b, 0.3f);
+  EXPECT_EQ(renderer.lastFrameStats().drawCalls, 2);
+}
+
+}  // namespace
+}  // namespace fs
