@@ -3,10 +3,12 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
 #include <glm/mat4x4.hpp>
 #include <map>
+#include <tuple>
 #include <stdexcept>
 #include <string>
 
@@ -21,20 +23,26 @@ const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
-uniform mat4 uModel, uView, uProj;
-uniform mat3 uNormal;
-out vec3 vNormal; out vec2 vUV; out vec3 vWorld;
+// Per instance: model matrix, normal matrix, tint.
+layout(location = 3) in mat4 iModel;
+layout(location = 7) in vec3 iNormal0;
+layout(location = 8) in vec3 iNormal1;
+layout(location = 9) in vec3 iNormal2;
+layout(location = 10) in vec4 iTint;
+uniform mat4 uView, uProj;
+out vec3 vNormal; out vec2 vUV; out vec3 vWorld; out vec4 vTint;
 void main() {
-  vec4 world = uModel * vec4(aPos, 1.0);
+  vec4 world = iModel * vec4(aPos, 1.0);
   vWorld = world.xyz;
-  vNormal = uNormal * aNormal;
+  vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
   vUV = aUV;
+  vTint = iTint;
   gl_Position = uProj * uView * world;
 }
 )";
 
 const char* kFragment = R"(
-in vec3 vNormal; in vec2 vUV; in vec3 vWorld;
+in vec3 vNormal; in vec2 vUV; in vec3 vWorld; in vec4 vTint;
 out vec4 outColor;
 uniform vec4 uColor;
 uniform sampler2D uMainTex; uniform bool uHasMainTex;
@@ -45,7 +53,7 @@ uniform sampler2D uPattern; uniform bool uHasPattern;
 uniform vec4 uBlackTint, uRedTint, uGreenTint, uBlueTint;
 #endif
 void main() {
-  vec4 base = uColor;
+  vec4 base = uColor * vTint;
   if (uHasMainTex) base *= texture(uMainTex, vUV);
 #ifdef CAMO
   if (uHasPattern) {
@@ -122,6 +130,8 @@ struct GpuMesh {
   GLsizei count = 0;
 };
 
+constexpr int kInstanceFloats = 16 + 9 + 4;
+
 struct GpuTexture {
   std::weak_ptr<Texture2D> source;
   uint64_t version = 0;
@@ -137,6 +147,32 @@ struct GlRenderer::Impl {
   std::map<const Mesh*, GpuMesh> meshes;
   std::map<const Texture2D*, GpuTexture> textures;
   RenderStats* stats = nullptr;
+  GLuint instanceBuffer = 0;
+  std::vector<float> instanceData;
+  struct SpriteQuad {
+    std::weak_ptr<const Sprite> source;
+    std::shared_ptr<Mesh> mesh;
+  };
+  std::map<const Sprite*, SpriteQuad> spriteQuads;
+
+  // A quad the sprite's size in world units (pixels / pixelsPerUnit), its pivot at the origin, its
+  // UVs cut from the texture.
+  const std::shared_ptr<Mesh>& QuadFor(const std::shared_ptr<const Sprite>& s) {
+    SpriteQuad& q = spriteQuads[s.get()];
+    if (q.source.lock() == s && q.mesh) return q.mesh;
+    q.source = s;
+    float w = s->rectSize.x / s->pixelsPerUnit, h = s->rectSize.y / s->pixelsPerUnit;
+    q.mesh = MeshFactory::Quad(w, h);
+    Vector3 shift{(0.5f - s->pivot.x) * w, (0.5f - s->pivot.y) * h, 0};
+    float tw = static_cast<float>(s->texture->width()), th = static_cast<float>(s->texture->height());
+    for (size_t i = 0; i < q.mesh->vertices.size(); ++i) {
+      q.mesh->vertices[i] += shift;
+      Vector2 uv = q.mesh->uv[i];
+      q.mesh->uv[i] = {(s->rectMin.x + uv.x * s->rectSize.x) / tw, (s->rectMin.y + uv.y * s->rectSize.y) / th};
+    }
+    q.mesh->MarkChanged();
+    return q.mesh;
+  }
 
   GLuint Upload(const std::shared_ptr<Mesh>& mesh) {
     GpuMesh& g = meshes[mesh.get()];
@@ -176,6 +212,17 @@ struct GlRenderer::Impl {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    // Instance attributes come from the one shared instance buffer.
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    const GLsizei istride = kInstanceFloats * sizeof(float);
+    auto instanceAttr = [&](GLuint loc, GLint size, int offsetFloats) {
+      glEnableVertexAttribArray(loc);
+      glVertexAttribPointer(loc, size, GL_FLOAT, GL_FALSE, istride, reinterpret_cast<void*>(offsetFloats * sizeof(float)));
+      glVertexAttribDivisor(loc, 1);
+    };
+    for (GLuint c = 0; c < 4; ++c) instanceAttr(3 + c, 4, static_cast<int>(c) * 4);
+    for (GLuint c = 0; c < 3; ++c) instanceAttr(7 + c, 3, 16 + static_cast<int>(c) * 3);
+    instanceAttr(10, 4, 25);
     g.count = static_cast<GLsizei>(mesh->triangles.size());
     g.version = mesh->version();
     ++stats->meshUploads;
@@ -216,6 +263,7 @@ struct GlRenderer::Impl {
         ++it;
       }
     }
+    std::erase_if(spriteQuads, [](auto& kv) { return kv.second.source.expired(); });
     for (auto it = textures.begin(); it != textures.end();) {
       if (it->second.source.expired()) {
         glDeleteTextures(1, &it->second.id);
@@ -232,6 +280,7 @@ GlRenderer::GlRenderer() : _impl(std::make_unique<Impl>()) {
   _impl->unlit = Link("");
   _impl->camo = Link("#define LIT\n#define CAMO\n");
   _impl->stats = &_stats;
+  glGenBuffers(1, &_impl->instanceBuffer);
 }
 
 GlRenderer::~GlRenderer() {
@@ -242,6 +291,7 @@ GlRenderer::~GlRenderer() {
   }
   for (auto& [_, g] : _impl->textures) glDeleteTextures(1, &g.id);
   for (Program* p : {&_impl->lit, &_impl->unlit, &_impl->camo}) glDeleteProgram(p->id);
+  glDeleteBuffers(1, &_impl->instanceBuffer);
 }
 
 void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int screenHeight) {
@@ -260,9 +310,14 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
   Color ambient = RenderSettings::ambientLight;
 
   struct Item {
-    MeshRenderer* r;
+    Transform* transform;
+    const std::shared_ptr<Mesh>* mesh;
+    const Material* material;
+    Color tint;  // sprite renderers multiply their colour in
     float distance;
+    bool flipX = false, flipY = false;
   };
+  static const Material kDefaultMaterial;  // for renderers without a material
   for (const RenderView& view : views) {
     int vx = static_cast<int>(view.viewport[0] * static_cast<float>(screenWidth));
     int vy = static_cast<int>(view.viewport[1] * static_cast<float>(screenHeight));
@@ -285,33 +340,70 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
     Vector3 camPos{camToWorld[3][0], camToWorld[3][1], camToWorld[3][2]};
 
     std::vector<Item> opaque, blended;
+    std::vector<Material> spriteMaterials;
+    spriteMaterials.reserve(SpriteRenderer::all().size());
+    auto visible = [&](Component* c) { return (view.cullingMask & (1u << c->sceneObject().layer())) != 0; };
     for (MeshRenderer* r : MeshRenderer::all()) {
-      if (!r->mesh || !(view.cullingMask & (1u << r->sceneObject().layer()))) continue;
-      ShaderKind k = r->sharedMaterial ? r->sharedMaterial->shader : ShaderKind::Lit;
+      if (!r->mesh || !visible(r)) continue;
+      const Material* m = r->sharedMaterial ? r->sharedMaterial.get() : &kDefaultMaterial;
       float d = (r->transform().position() - camPos).sqrMagnitude();
-      (k == ShaderKind::Transparent || k == ShaderKind::Sprite ? blended : opaque).push_back({r, d});
+      bool blend = m->shader == ShaderKind::Transparent || m->shader == ShaderKind::Sprite;
+      (blend ? blended : opaque).push_back({&r->transform(), &r->mesh, m, Color::white(), d});
+    }
+    for (SpriteRenderer* s : SpriteRenderer::all()) {
+      if (!s->sprite || !s->sprite->texture || !visible(s)) continue;
+      Material& m = spriteMaterials.emplace_back(ShaderKind::Sprite, "sprite");
+      m.SetMainTexture(s->sprite->texture);
+      float d = (s->transform().position() - camPos).sqrMagnitude();
+      blended.push_back({&s->transform(), &im.QuadFor(s->sprite), &m, s->color, d, s->flipX, s->flipY});
     }
     std::sort(blended.begin(), blended.end(), [](auto& a, auto& b) { return a.distance > b.distance; });
 
-    auto draw = [&](MeshRenderer* r) {
-      static const Material kDefault;
-      const Material& mat = r->sharedMaterial ? *r->sharedMaterial : kDefault;
-      Program& p = mat.shader == ShaderKind::Camo ? im.camo
-                   : (mat.shader == ShaderKind::Unlit || mat.shader == ShaderKind::Sprite) ? im.unlit
-                                                                                          : im.lit;
+    // Per-view values go to each program once, when the view first uses it.
+    Program* current = nullptr;
+    std::vector<Program*> prepared;
+    auto use = [&](Program& p) {
+      if (current == &p) return;
+      current = &p;
       glUseProgram(p.id);
-      glm::mat4 model = ToGlm(r->transform().localToWorldMatrix());
-      glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
-      glUniformMatrix4fv(p.U("uModel"), 1, GL_FALSE, glm::value_ptr(model));
+      if (std::find(prepared.begin(), prepared.end(), &p) != prepared.end()) return;
+      prepared.push_back(&p);
       glUniformMatrix4fv(p.U("uView"), 1, GL_FALSE, glm::value_ptr(viewM));
       glUniformMatrix4fv(p.U("uProj"), 1, GL_FALSE, glm::value_ptr(proj));
-      glUniformMatrix3fv(p.U("uNormal"), 1, GL_FALSE, glm::value_ptr(normal));
-      Color c = mat.color();
-      glUniform4f(p.U("uColor"), c.r, c.g, c.b, c.a);
       glUniform3f(p.U("uLightDir"), lightDir.x, lightDir.y, lightDir.z);
       glUniform3f(p.U("uLightColor"), lightColor.r, lightColor.g, lightColor.b);
       glUniform3f(p.U("uAmbient"), ambient.r, ambient.g, ambient.b);
       glUniform3f(p.U("uCameraPos"), camPos.x, camPos.y, camPos.z);
+      glUniform1i(p.U("uMainTex"), 0);
+      glUniform1i(p.U("uPattern"), 1);
+    };
+
+    // Draws `count` items sharing one mesh and one material in a single instanced call.
+    auto draw = [&](const Item* items, size_t count) {
+      const Item& item = items[0];
+      const Material& mat = *item.material;
+      Program& p = mat.shader == ShaderKind::Camo ? im.camo
+                   : (mat.shader == ShaderKind::Unlit || mat.shader == ShaderKind::Sprite) ? im.unlit
+                                                                                          : im.lit;
+      use(p);
+      auto& data = im.instanceData;
+      data.clear();
+      for (size_t i = 0; i < count; ++i) {
+        const Item& it = items[i];
+        glm::mat4 model = ToGlm(it.transform->localToWorldMatrix());
+        if (it.flipX || it.flipY)
+          model = glm::scale(model, glm::vec3(it.flipX ? -1.0f : 1.0f, it.flipY ? -1.0f : 1.0f, 1.0f));
+        glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+        const float* m = glm::value_ptr(model);
+        const float* n = glm::value_ptr(normal);
+        data.insert(data.end(), m, m + 16);
+        data.insert(data.end(), n, n + 9);
+        data.insert(data.end(), {it.tint.r, it.tint.g, it.tint.b, it.tint.a});
+      }
+      glBindBuffer(GL_ARRAY_BUFFER, im.instanceBuffer);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
+      Color c = mat.color();
+      glUniform4f(p.U("uColor"), c.r, c.g, c.b, c.a);
       glUniform1f(p.U("uGlossiness"), mat.GetFloat("_Glossiness"));
       glUniform1f(p.U("uMetallic"), mat.GetFloat("_Metallic"));
       auto tex = mat.mainTexture();
@@ -319,7 +411,6 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
       if (tex) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, im.Upload(tex));
-        glUniform1i(p.U("uMainTex"), 0);
       }
       if (mat.shader == ShaderKind::Camo) {
         auto pattern = mat.GetTexture("_CamoPatternMap");
@@ -327,7 +418,6 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
         if (pattern) {
           glActiveTexture(GL_TEXTURE1);
           glBindTexture(GL_TEXTURE_2D, im.Upload(pattern));
-          glUniform1i(p.U("uPattern"), 1);
         }
         auto tint = [&](const char* uniform, const char* property) {
           Color t = mat.GetColor(property);
@@ -338,18 +428,30 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
         tint("uGreenTint", "_CamoGreenTint");
         tint("uBlueTint", "_CamoBlueTint");
       }
-      glBindVertexArray(im.Upload(r->mesh));
-      glDrawElements(GL_TRIANGLES, im.meshes[r->mesh.get()].count, GL_UNSIGNED_INT, nullptr);
+      glBindVertexArray(im.Upload(*item.mesh));
+      glDrawElementsInstanced(GL_TRIANGLES, im.meshes[item.mesh->get()].count, GL_UNSIGNED_INT, nullptr,
+                              static_cast<GLsizei>(count));
       ++_stats.drawCalls;
     };
 
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    for (auto& it : opaque) draw(it.r);
+    // Opaque objects sharing a material and a mesh go in one call.
+    std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
+      return std::tie(a.material, *a.mesh) < std::tie(b.material, *b.mesh);
+    });
+    for (size_t i = 0; i < opaque.size();) {
+      size_t j = i + 1;
+      while (j < opaque.size() && opaque[j].material == opaque[i].material && *opaque[j].mesh == *opaque[i].mesh) ++j;
+      draw(&opaque[i], j - i);
+      i = j;
+    }
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (auto& it : blended) draw(it.r);
+    glDisable(GL_CULL_FACE);  // sprites may be flipped by a negative scale
+    for (auto& it : blended) draw(&it, 1);  // far to near, one by one
+    glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }

@@ -132,7 +132,8 @@ std::shared_ptr<Mesh> RoundedBox(Vector3 s, float radius, int segments) {
   // and moved out by the radius along the offset.
   Builder b;
   Vector3 inner = s * 0.5f - Vector3::one() * radius;
-  int n = std::max(2, segments * 2 + 1);
+  segments = std::max(1, segments);
+  const int n = segments * 2 + 1;
   struct Face {
     Vector3 n, u, v;
   } faces[] = {{{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},
@@ -153,7 +154,16 @@ std::shared_ptr<Mesh> RoundedBox(Vector3 s, float radius, int segments) {
       Vector3 c{std::clamp(p.x, -inner.x, inner.x), std::clamp(p.y, -inner.y, inner.y), std::clamp(p.z, -inner.z, inner.z)};
       return (p - c).normalized();
     };
-    Grid(b, n, n, shape, normal);
+    // Grid lines cluster in the rounded bands along the edges; the flat middle is one cell.
+    auto band = [&](float t, float half) {
+      float r = radius / (2 * half);  // the band's share of the face
+      int k = static_cast<int>(std::lround(t * static_cast<float>(n)));
+      if (k <= segments) return r * static_cast<float>(k) / static_cast<float>(segments);
+      return 1 - r * static_cast<float>(n - k) / static_cast<float>(segments);
+    };
+    float hu = std::fabs(Vector3::Dot(f.u, h)), hv = std::fabs(Vector3::Dot(f.v, h));
+    Grid(b, n, n, [&](float u, float v) { return shape(band(u, hu), band(v, hv)); },
+         [&](float u, float v) { return normal(band(u, hu), band(v, hv)); });
   }
   return b.Done("RoundedBox");
 }

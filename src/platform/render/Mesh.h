@@ -37,7 +37,7 @@ class Mesh : public Object {
 namespace MeshFactory {
 std::shared_ptr<Mesh> Box(Vector3 size = Vector3::one());
 // A box whose edges and corners are rounded with `radius` (clamped to half the smallest side).
-std::shared_ptr<Mesh> RoundedBox(Vector3 size, float radius, int segments = 3);
+std::shared_ptr<Mesh> RoundedBox(Vector3 size, float radius, int segments = 2);
 // Along Y, from -height/2 to +height/2.
 std::shared_ptr<Mesh> Cylinder(float radius, float height, int segments = 24);
 // A hollow cylinder along Y (a barrel, a magazine tube).

@@ -52,6 +52,16 @@ TEST(Renderer, LitBoxAndCamoBlendAppearWhereTheyMust) {
   camoMat->SetColor("_CamoBlueTint", Color{0, 1, 1});  // cyan
   cr.SetMaterial(camoMat);
 
+  // A sprite cut from the right half of a two-colour texture: only green may show.
+  auto sheet = std::make_shared<Texture2D>(2, 1);
+  sheet->filterMode = FilterMode::Point;
+  sheet->SetPixel(0, 0, Color::red());
+  sheet->SetPixel(1, 0, Color::green());
+  auto sprite = std::make_shared<Sprite>(Sprite{"green", sheet, {1, 0}, {1, 1}, {0.5f, 0.5f}, 1.25f});
+  auto& sp = SceneObject::Create("sprite").AddComponent<SpriteRenderer>();
+  sp.sprite = sprite;
+  sp.transform().SetPosition({0, 1.4f, 0});
+
   DesktopOptions options;
   options.width = 320;
   options.height = 180;
@@ -86,7 +96,10 @@ TEST(Renderer, LitBoxAndCamoBlendAppearWhereTheyMust) {
   EXPECT_LT(left.b, 0.1f);
   EXPECT_LT(right.r, 0.1f);  // cyan-ish: green and blue, no red
   EXPECT_GT(right.b, 0.3f);
-  EXPECT_EQ(renderer.lastFrameStats().drawCalls, 2);
+  Color spritePixel = px(0.5f, 0.5f + 1.4f / (2 * 4 * std::tan(30 * Mathf::Deg2Rad)));
+  EXPECT_GT(spritePixel.g, 0.8f);
+  EXPECT_LT(spritePixel.r, 0.1f);
+  EXPECT_EQ(renderer.lastFrameStats().drawCalls, 3);
 }
 
 }  // namespace
