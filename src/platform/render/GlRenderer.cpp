@@ -459,6 +459,11 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
   im.PurgeExpired();
 }
 
+void* GlRenderer::TextureHandle(const std::shared_ptr<Texture2D>& texture) {
+  if (!texture) return nullptr;
+  return reinterpret_cast<void*>(static_cast<uintptr_t>(_impl->Upload(texture)));
+}
+
 std::shared_ptr<Texture2D> GlRenderer::ReadPixels(int width, int height) const {
   auto tex = std::make_shared<Texture2D>(width, height);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);

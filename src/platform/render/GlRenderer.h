@@ -29,6 +29,8 @@ class GlRenderer {
   // The drawn frame (the back buffer before the swap), bottom row first.
   std::shared_ptr<Texture2D> ReadPixels(int width, int height) const;
   const RenderStats& lastFrameStats() const { return _stats; }
+  // The GL texture name of a texture (uploaded when needed), for painters that draw images.
+  void* TextureHandle(const std::shared_ptr<Texture2D>& texture);
 
  private:
   struct Impl;

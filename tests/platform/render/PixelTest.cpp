@@ -8,6 +8,8 @@
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/desktop/DesktopWindow.h"
+#include "platform/paint/ImGuiGlBackend.h"
+#include "platform/paint/ImGuiPainter.h"
 #include "platform/render/CamoPattern.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/Renderers.h"
@@ -100,6 +102,53 @@ TEST(Renderer, LitBoxAndCamoBlendAppearWhereTheyMust) {
   EXPECT_GT(spritePixel.g, 0.8f);
   EXPECT_LT(spritePixel.r, 0.1f);
   EXPECT_EQ(renderer.lastFrameStats().drawCalls, 3);
+}
+
+}  // namespace
+}  // namespace fs
+
+namespace fs {
+namespace {
+
+TEST(Painter, RectAndTextAreDrawnOverTheScene) {
+  if (!DisplayAvailable()) GTEST_SKIP() << "no display";
+  World world;
+  DesktopOptions options;
+  options.width = 320;
+  options.height = 180;
+  options.maxFrames = 1;
+  DesktopWindow window(options);
+  GlRenderer renderer;
+  ImGuiPainter painter;
+  ImGuiGlBackend backend(painter);
+  auto icon = std::make_shared<Texture2D>(1, 1);
+  icon->SetPixel(0, 0, Color::blue());
+  painter.SetTextureResolver([&](const std::shared_ptr<Texture2D>& t) { return renderer.TextureHandle(t); });
+  std::shared_ptr<Texture2D> frame;
+  window.Run(world, [&](int w, int h) {
+    renderer.Render({}, w, h);
+    painter.BeginFrame(w, h);
+    painter.FillRect({20, 20, 100, 40}, Color{0.9f, 0.5f, 0.1f}, 8);  // bottom-left panel
+    painter.Image(icon, {200, 20, 40, 40}, {0, 0}, {1, 1}, Color::white());
+    painter.Text("WWWW", {20, 160}, 32, Color::white(), 0);  // near the top
+    painter.EndFrame();
+    backend.Render();
+    frame = renderer.ReadPixels(w, h);
+  });
+  ASSERT_TRUE(frame);
+  std::ofstream("paint_reference.png", std::ios::binary)
+      .write(reinterpret_cast<const char*>(frame->EncodeToPNG().data()), static_cast<std::streamsize>(frame->EncodeToPNG().size()));
+  Color panel = frame->GetPixel(70, 40);
+  EXPECT_GT(panel.r, 0.8f);
+  EXPECT_NEAR(panel.g, 0.5f, 0.05f);
+  Color image = frame->GetPixel(220, 40);
+  EXPECT_GT(image.b, 0.9f);
+  EXPECT_LT(image.r, 0.1f);
+  int lit = 0;  // text: some bright pixels in the band under y = 160
+  for (int y = 130; y < 160; ++y)
+    for (int x = 20; x < 120; ++x) lit += frame->GetPixel(x, y).r > 0.8f ? 1 : 0;
+  EXPECT_GT(lit, 100);
+  EXPECT_LT(frame->GetPixel(300, 170).r, 0.3f);  // nothing painted there
 }
 
 }  // namespace
