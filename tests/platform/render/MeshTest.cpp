@@ -110,3 +110,32 @@ TEST(Material, InstancesAreIndependentCopies) {
 
 }  // namespace
 }  // namespace fs
+
+#include "platform/render/MaterialPresets.h"
+
+namespace fs {
+namespace {
+
+TEST(MaterialPresets, EveryFinishHasItsLookAndWoodHasGrain) {
+  for (auto f : MaterialPresets::All()) {
+    auto m = MaterialPresets::Make(f);
+    EXPECT_EQ(m->name, MaterialPresets::NameOf(f));
+    EXPECT_GE(m->GetFloat("_Glossiness"), 0.0f);
+  }
+  EXPECT_GT(MaterialPresets::Make(MaterialPresets::Finish::Stainless)->GetFloat("_Metallic"), 0.5f);
+  EXPECT_EQ(MaterialPresets::Make(MaterialPresets::Finish::OliveDrab)->GetFloat("_Metallic"), 0.0f);
+  auto walnut = MaterialPresets::Make(MaterialPresets::Finish::Walnut);
+  ASSERT_TRUE(walnut->mainTexture());
+  auto a = MaterialPresets::WoodGrain(64), b = MaterialPresets::WoodGrain(64);
+  EXPECT_EQ(a->rawRGBA(), b->rawRGBA());
+  // Rings: brightness varies across the grain (v), far more than along it.
+  float across = 0, along = 0;
+  for (int i = 1; i < 64; ++i) {
+    across += std::fabs(a->GetPixel(10, i).r - a->GetPixel(10, i - 1).r);
+    along += std::fabs(a->GetPixel(i, 10).r - a->GetPixel(i - 1, 10).r);
+  }
+  EXPECT_GT(across, along);
+}
+
+}  // namespace
+}  // namespace fs
