@@ -2,8 +2,9 @@
 // motion, and a pointer position source.
 //
 // The contracts are held through raw pointers, as their implementers may be components or plain
-// objects. Each carries a lifetime token, so a holder can tell that the other side is gone (a scene
-// unload destroys objects in no particular order) instead of touching freed memory.
+// objects. The drag source and the touchable part carry a lifetime token, so that a holder can tell
+// the other side is gone (a scene unload destroys objects in no particular order) instead of
+// touching freed memory.
 #pragma once
 
 #include <functional>

@@ -36,6 +36,11 @@ Transform* InteractionDetector::targetTransform() const {
   return _targetTransform.Get();
 }
 
+Camera* InteractionDetector::camera() {
+  if (!MainCamera) MainCamera = Camera::main();
+  return MainCamera.Get();
+}
+
 IInteractionProvider* InteractionDetector::interactionProvider() const {
   return _providerAlive.expired() ? nullptr : _interactionProvider;
 }
@@ -114,9 +119,9 @@ Vector3 LinerInteractionDetector::detectDirection() const {
 
 void LinerInteractionDetector::OnDragHandler(Vector2 delta) {
   Transform* target = targetTransform();
-  Camera* camera = MainCamera.Get();
+  Camera* view = camera();
   Vector3 previous, current;
-  if (!target || !camera || !WorldDrag(*camera, *target, PlatformPointerPosition(), delta, previous, current)) return;
+  if (!target || !view || !WorldDrag(*view, *target, PlatformPointerPosition(), delta, previous, current)) return;
   Vector3 d = Utils::GetWorldDirection(direction, *target);
   OnDetectLinearMove.Invoke(d * Vector3::Dot(d, current - previous));
 }
@@ -130,10 +135,10 @@ MultiLinerInteractionDetector::MultiLinerInteractionDetector(SceneObject* toucha
 
 void MultiLinerInteractionDetector::OnDragHandler(Vector2 delta) {
   Transform* target = targetTransform();
-  Camera* camera = Camera::main();  // this kind follows a change of the main camera
+  Camera* view = Camera::main();  // this kind follows a change of the main camera
   Vector3 previous, current;
-  if (!target || !camera || !DirectionProvider ||
-      !WorldDrag(*camera, *target, PlatformPointerPosition(), delta, previous, current))
+  if (!target || !view || !DirectionProvider ||
+      !WorldDrag(*view, *target, PlatformPointerPosition(), delta, previous, current))
     return;
   Vector3 d = DirectionProvider().normalized();
   OnDetectMove.Invoke(d * Vector3::Dot(d, current - previous));
@@ -161,10 +166,10 @@ Vector3 AngularInteractionDetector::detectDirection() const {
 
 void AngularInteractionDetector::OnDragHandler(Vector2 delta) {
   Transform* pivot = targetTransform();
-  Camera* camera = MainCamera.Get();
+  Camera* view = camera();
   Vector3 previous, current;
-  if (!pivot || !camera || !mousePointerProvider ||
-      !WorldDrag(*camera, *pivot, mousePointerProvider->mousePosition(), delta, previous, current))
+  if (!pivot || !view || !mousePointerProvider ||
+      !WorldDrag(*view, *pivot, mousePointerProvider->mousePosition(), delta, previous, current))
     return;
   Vector3 vPrev = previous - pivot->position(), vCur = current - pivot->position();
   Vector3 axis = Utils::GetWorldDirection(direction, *pivot);

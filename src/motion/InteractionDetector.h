@@ -27,7 +27,8 @@ class InteractionDetector : public virtual IInteractionDetector {
   // Leaves every subscription: the source may outlive the detector.
   ~InteractionDetector() override;
 
-  // Taken at construction.
+  // Taken at construction; taken again from Camera::main() only when unset or destroyed, so that a
+  // detector made before the scene's camera still works.
   Ref<Camera> MainCamera;
 
   SceneObject* touchableGO() const { return _touchableGO.Get(); }
@@ -49,6 +50,7 @@ class InteractionDetector : public virtual IInteractionDetector {
   InteractionDetector(SceneObject* touchableGO, IInteractionProvider* interactionProvider);
 
   virtual void OnDragHandler(Vector2 delta) = 0;
+  Camera* camera();
 
   // World point under a screen position at a depth along the camera's forward.
   static Vector3 WorldUnder(const Camera& camera, Vector2 screen, float depth);

@@ -218,6 +218,11 @@ TEST_F(DetectorTest, NoCrashWhenTheSourceOrTheCameraGoes) {
   DestroyImmediate(camera);
   source->DragTo({450, 300});  // no camera: no motion
   EXPECT_EQ(moves, 0);
+  SceneObject& next = SceneObject::Create("Next Camera");
+  next.SetTag(Camera::MAIN_CAMERA_TAG);
+  next.AddComponent<Camera>();
+  source->DragTo({500, 300});  // the new main camera stands in for the destroyed one
+  EXPECT_EQ(moves, 1);
   source.reset();  // the source dies first, as a scene unload may do
   EXPECT_EQ(detector->interactionProvider(), nullptr);
   detector->SetEnableInteraction(false);

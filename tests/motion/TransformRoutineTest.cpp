@@ -206,6 +206,31 @@ TEST_F(TransformRoutineTest, DestroyedTransformEndsTheMoveAndRemovesAnIdleHost) 
   EXPECT_EQ(Debug::ErrorCount(), 0);
 }
 
+// A part that cancels its automatic movement when it goes, as the mechanism parts do.
+class Mover : public Component {
+  FS_COMPONENT(Mover)
+ public:
+  Ref<TransformRoutine> host;
+  void OnDestroy() override {
+    if (TransformRoutine* h = host.Get()) h->StopRoutineManually();
+  }
+};
+
+TEST_F(TransformRoutineTest, StoppingFromTheOwnersOnDestroyIsSafe) {
+  Mover& mover = part.sceneObject().AddComponent<Mover>();
+  mover.host = TransformRoutine::Create(&part.sceneObject());
+  mover.host->MoveTransform(part, {0, 0, 10}, Finish(), Tick());
+  Ref<TransformRoutine> own = TransformRoutine::Create();
+  own->MoveTransform(part, {0, 5, 0}, Finish());
+  Step();
+  Destroy(&part.sceneObject());
+  Step(2);
+  EXPECT_FALSE(SceneObject::Find("part"));
+  EXPECT_FALSE(own);  // its transform went: the idle host removed itself
+  EXPECT_EQ(finished, 0);
+  EXPECT_EQ(Debug::ErrorCount(), 0);
+}
+
 TEST(TransformRoutineMath, MoveTowardsStopsAtTheTarget) {
   EXPECT_EQ(TransformRoutine::MoveTowards({0, 0, 0}, {3, 4, 0}, 2), (Vector3{1.2f, 1.6f, 0}));
   EXPECT_EQ(TransformRoutine::MoveTowards({0, 0, 0}, {3, 4, 0}, 7), (Vector3{3, 4, 0}));
