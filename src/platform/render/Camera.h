@@ -1,0 +1,71 @@
+// Camera: the view onto the world and the conversions between world, viewport and screen points.
+// Left-handed, Y up, looking along the transform's +Z; the transform's scale is ignored.
+// Screen points are pixels from the bottom-left corner of the screen, viewport points run 0...1
+// across the camera's rectangle; in both, z is the depth in world units along the camera's forward.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ray.h"
+#include "platform/core/Vector.h"
+
+namespace fs {
+
+class Camera final : public Component {
+  FS_COMPONENT(Camera)
+
+ public:
+  static constexpr const char* MAIN_CAMERA_TAG = "MainCamera";
+
+  // Normalised rectangle of the screen the camera draws into.
+  struct Rect {
+    float x = 0, y = 0, width = 1, height = 1;
+  };
+
+  bool orthographic = false;
+  float fieldOfView = 60.0f;      // vertical, degrees (perspective)
+  float orthographicSize = 5.0f;  // half the view height in world units (orthographic)
+  float nearClipPlane = 0.3f;
+  float farClipPlane = 1000.0f;
+  Rect rect;
+
+  // The first enabled camera in an active object tagged "MainCamera", or nullptr.
+  static Camera* main();
+  static const std::vector<Camera*>& allCameras() { return s_enabled; }
+
+  // One screen for every camera; the window (or the headless runner) says how large it is.
+  static void SetScreenSize(int width, int height);
+  static int screenWidth() { return s_screenWidth; }
+  static int screenHeight() { return s_screenHeight; }
+
+  Rect pixelRect() const;  // rect clamped to the screen, in pixels
+  float pixelWidth() const { return pixelRect().width; }
+  float pixelHeight() const { return pixelRect().height; }
+  float aspect() const;  // width / height of the pixel rectangle
+
+  Vector3 WorldToViewportPoint(Vector3 world) const;
+  Vector3 ViewportToWorldPoint(Vector3 viewport) const;
+  Vector3 WorldToScreenPoint(Vector3 world) const;
+  Vector3 ScreenToWorldPoint(Vector3 screen) const;
+  Vector3 ScreenToViewportPoint(Vector3 screen) const;
+  Vector3 ViewportToScreenPoint(Vector3 viewport) const;
+  // From the near plane through the point: perspective rays fan out from the camera's position,
+  // orthographic ones all run along its forward.
+  Ray ViewportPointToRay(Vector3 viewport) const;
+  Ray ScreenPointToRay(Vector3 screen) const { return ViewportPointToRay(ScreenToViewportPoint(screen)); }
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  // Half extents of the view at depth 1 (perspective) or at any depth (orthographic).
+  Vector2 HalfExtents() const;
+
+  static inline std::vector<Camera*> s_enabled;
+  static inline int s_screenWidth = 1280;
+  static inline int s_screenHeight = 720;
+};
+
+}  // namespace fs
