@@ -10,8 +10,8 @@
 #include "app/Version.h"
 #include "platform/core/Debug.h"
 #include "platform/core/World.h"
+#include "app/Runtime.h"
 #include "platform/desktop/DesktopWindow.h"
-#include "platform/input/Input.h"
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
@@ -45,21 +45,14 @@ int main(int argc, char** argv) {
   std::signal(SIGINT, RequestStop);
   std::signal(SIGTERM, RequestStop);
   fs::World world;
-  world.beforeFrameHooks.push_back(&fs::Input::NewFrame);
+  fs::InstallInput(world);
 
   if (!headless) {
-    try {
-      fs::DesktopOptions options;
-      options.maxFrames = frames;
-      fs::DesktopWindow window(options);
-      int ran = window.Run(world, {});
-      world.SendApplicationQuit();
-      std::printf("{\"frames\":%d}\n", ran);
-      return 0;
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "error: %s\n", e.what());
-      return 1;
-    }
+    int ran = fs::RunWindowed(world, frames);
+    if (ran < 0) return 1;
+    world.SendApplicationQuit();
+    std::printf("{\"frames\":%d}\n", ran);
+    return 0;
   }
   constexpr float kFrame = 1.0f / 60.0f;
   int ran = 0;

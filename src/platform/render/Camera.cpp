@@ -32,6 +32,26 @@ Camera::Rect Camera::pixelRect() const {
   return {x0 * w, y0 * h, (x1 - x0) * w, (y1 - y0) * h};
 }
 
+RenderView Camera::renderView() const {
+  RenderView v;
+  const Transform& t = transform();
+  v.worldToCamera = Matrix4x4::TRS(t.position(), t.rotation(), Vector3::one()).inverse();
+  v.fieldOfView = fieldOfView;
+  v.orthographic = orthographic;
+  v.orthographicSize = orthographicSize;
+  v.nearClip = nearClipPlane;
+  v.farClip = farClipPlane;
+  v.viewport[0] = rect.x;
+  v.viewport[1] = rect.y;
+  v.viewport[2] = rect.width;
+  v.viewport[3] = rect.height;
+  v.cullingMask = cullingMask;
+  v.clearColor = clearFlags == ClearFlags::SolidColor;
+  v.background = backgroundColor;
+  v.depth = depth;
+  return v;
+}
+
 float Camera::aspect() const {
   Rect r = pixelRect();
   return r.height > 0 ? r.width / r.height : 1.0f;

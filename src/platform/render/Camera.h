@@ -8,7 +8,9 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ray.h"
+#include "platform/core/Color.h"
 #include "platform/core/Vector.h"
+#include "platform/render/RenderView.h"
 
 namespace fs {
 
@@ -29,6 +31,14 @@ class Camera final : public Component {
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000.0f;
   Rect rect;
+  int depth = 0;                     // cameras draw in order of depth, lowest first
+  uint32_t cullingMask = 0xFFFFFFFFu;  // bit i: objects on layer i are drawn
+  enum class ClearFlags { SolidColor, Depth };  // Depth: drawn over the cameras before it
+  ClearFlags clearFlags = ClearFlags::SolidColor;
+  Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
+
+  // What the renderer needs of this camera.
+  RenderView renderView() const;
 
   // The first enabled camera in an active object tagged "MainCamera", or nullptr.
   static Camera* main();

@@ -10,6 +10,7 @@
 #include "platform/desktop/DesktopWindow.h"
 #include "platform/paint/ImGuiGlBackend.h"
 #include "platform/paint/ImGuiPainter.h"
+#include "platform/render/Camera.h"
 #include "platform/render/CamoPattern.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/Renderers.h"
@@ -17,17 +18,13 @@
 namespace fs {
 namespace {
 
-RenderView ViewFrom(Vector3 position) {
-  RenderView v;
-  v.worldToCamera = Matrix4x4::TRS(position, Quaternion::identity(), Vector3::one()).inverse();
-  v.fieldOfView = 60;
-  v.background = Color::black();
-  return v;
-}
 
 TEST(Renderer, LitBoxAndCamoBlendAppearWhereTheyMust) {
   if (!DisplayAvailable()) GTEST_SKIP() << "no display";
   World world;
+  auto& camera = SceneObject::Create("camera").AddComponent<Camera>();
+  camera.transform().SetPosition({0, 0, -4});
+  camera.backgroundColor = Color::black();
   auto& sun = SceneObject::Create("sun").AddComponent<Light>();
   sun.transform().SetRotation(Quaternion::Euler(30, 20, 0));  // from behind the camera, slightly above
 
@@ -72,33 +69,41 @@ TEST(Renderer, LitBoxAndCamoBlendAppearWhereTheyMust) {
   GlRenderer renderer;
   std::shared_ptr<Texture2D> frame;
   window.Run(world, [&](int w, int h) {
-    renderer.Render({ViewFrom({0, 0, -4})}, w, h);
+    Camera::SetScreenSize(w, h);
+    renderer.Render({camera.renderView()}, w, h);
     frame = renderer.ReadPixels(w, h);
   });
   ASSERT_TRUE(frame);
   std::ofstream("render_reference.png", std::ios::binary).write(
       reinterpret_cast<const char*>(frame->EncodeToPNG().data()), static_cast<std::streamsize>(frame->EncodeToPNG().size()));
 
-  // Where a point at world x and camera depth d lands, as a fraction of the width (60 degree view).
-  float aspect = static_cast<float>(frame->width()) / static_cast<float>(frame->height());
-  auto screenX = [&](float x, float d) { return 0.5f + x / (2 * d * std::tan(30 * Mathf::Deg2Rad) * aspect); };
+  // The camera's own conversion says where a world point is drawn.
+  auto at = [&](Vector3 world) {
+    Vector3 s = camera.WorldToScreenPoint(world);
+    return frame->GetPixel(static_cast<int>(s.x), static_cast<int>(s.y));
+  };
   auto px = [&](float fx, float fy) {
     return frame->GetPixel(static_cast<int>(fx * static_cast<float>(frame->width())),
                            static_cast<int>(fy * static_cast<float>(frame->height())));
   };
-  Color boxFace = px(screenX(-1.2f, 3.5f), 0.5f);
+  Color boxFace = at({-1.2f, 0, -0.5f});
   EXPECT_GT(boxFace.r, 0.4f);
   EXPECT_LT(boxFace.g, 0.2f);
   Color corner = px(0.02f, 0.98f);
   EXPECT_LT(corner.r + corner.g + corner.b, 0.05f);  // background
 
-  Color left = px(screenX(1.2f - 0.4f, 4), 0.5f), right = px(screenX(1.2f + 0.4f, 4), 0.5f);
+  Color left = at({1.2f - 0.4f, 0, 0}), right = at({1.2f + 0.4f, 0, 0});
   EXPECT_GT(left.r, 0.3f);  // yellow-ish: red and green, no blue
   EXPECT_GT(left.g, 0.3f);
   EXPECT_LT(left.b, 0.1f);
   EXPECT_LT(right.r, 0.1f);  // cyan-ish: green and blue, no red
   EXPECT_GT(right.b, 0.3f);
-  Color spritePixel = px(0.5f, 0.5f + 1.4f / (2 * 4 * std::tan(30 * Mathf::Deg2Rad)));
+  Color spritePixel = at({0, 1.4f, 0});
+  // A screen ray through a drawn pixel passes through what is drawn there.
+  Ray ray = camera.ScreenPointToRay(camera.WorldToScreenPoint({1.2f, 0.3f, 0}));
+  Vector3 onQuad = ray.GetPoint(-ray.origin.z / ray.direction.z);  // where it meets the plane z = 0
+  EXPECT_NEAR(onQuad.x, 1.2f, 1e-3f);
+  EXPECT_NEAR(onQuad.y, 0.3f, 1e-3f);
   EXPECT_GT(spritePixel.g, 0.8f);
   EXPECT_LT(spritePixel.r, 0.1f);
   EXPECT_EQ(renderer.lastFrameStats().drawCalls, 3);
