@@ -119,6 +119,14 @@ std::vector<std::vector<TextRun>> Label::Lines(float width) const {
       std::string_view piece = s.substr(i, j - i);
       float w = TextMeasure::Width(piece, fontSize);
       if (wrap && x > 0 && x + w > width + 0.01f) {
+        // Spaces at a wrap are dropped from both lines.
+        auto& prev = lines.back();
+        while (!prev.empty()) {
+          auto& t = prev.back().text;
+          while (!t.empty() && t.back() == ' ') t.pop_back();
+          if (!t.empty()) break;
+          prev.pop_back();
+        }
         lines.emplace_back();
         size_t k = piece.find_first_not_of(' ');
         piece = k == std::string_view::npos ? std::string_view{} : piece.substr(k);
