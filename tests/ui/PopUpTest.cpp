@@ -1,5 +1,7 @@
 #include "UiTest.h"
+#include "platform/ui/DrawList.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Selectable.h"
 #include "ui/ConfirmPopUpData.h"
 #include "ui/ConfirmationPopUp.h"
 #include "ui/PopUpPanel.h"
@@ -164,6 +166,46 @@ TEST_F(ConfirmationTest, ButtonsAnswerAndCloseAndAnAnswerMayAskTheNextQuestion) 
   popUp->OnClickPositive();
   EXPECT_EQ(answers.size(), 4u);
   EXPECT_TRUE(popUp->Active());
+}
+
+TEST_F(ConfirmationTest, DrawnOverTheSceneWithEachTitleInsideItsButton) {
+  // Something under the pop-up that must not take the press.
+  auto& behind = Box("behind", {0, 0}, {1280, 720});
+  behind.sceneObject().AddComponent<Image>();
+  int pressedBehind = 0;
+  behind.sceneObject().AddComponent<Button>().onClick.AddListener([&] { ++pressedBehind; });
+  popUp->transform().SetAsLastSibling();
+  Open(Details(false, "Sure"));
+
+  auto cmds = CollectDrawCommands();
+  auto find = [&](const std::string& name) -> const UiDrawCommand* {
+    for (auto& c : cmds)
+      if (c.source->name() == name) return &c;
+    return nullptr;
+  };
+  auto index = [&](const UiDrawCommand* c) { return c - cmds.data(); };
+  const UiDrawCommand* backdrop = find(popUp->sceneObject().name());
+  ASSERT_NE(backdrop, nullptr);
+  EXPECT_EQ(backdrop->rect, (Rect{0, 0, 1280, 720}));
+  EXPECT_GT(index(backdrop), index(find("behind")));
+  for (const char* button : {"YesButton", "NoButton"}) {
+    SceneObject& b = popUp->transform().Find(std::string("Window/Buttons/") + button)->sceneObject();
+    const UiDrawCommand* face = find(button);
+    ASSERT_NE(face, nullptr) << button;
+    EXPECT_EQ(face->rect, b.GetComponent<RectTransform>()->screenRect());
+    const UiDrawCommand* text = nullptr;
+    for (auto& c : cmds)
+      if (c.source->parent() == &b && c.kind == UiDrawCommand::Kind::Text) text = &c;
+    ASSERT_NE(text, nullptr) << button;
+    EXPECT_GT(index(text), index(face));
+    EXPECT_TRUE(face->rect.Contains(text->rect.min()) && face->rect.Contains(text->rect.max())) << button;
+    EXPECT_GT(face->rect.width, 150) << button;  // the row shares its width between the shown buttons
+  }
+  EXPECT_EQ(find("OkButton"), nullptr);
+  EXPECT_EQ(find("Text")->lines[0][0].text, "Sure");
+
+  Click({100, 100});  // on the backdrop
+  EXPECT_EQ(pressedBehind, 0);
 }
 
 TEST(ConfirmPopUpDataTest, GetModifiedReplacesSymbolsInTitleAndMessageOnly) {

@@ -63,6 +63,7 @@ void EventSystem::SetSelectedGameObject(SceneObject* object) {
 }
 
 void EventSystem::Process() {
+  if (current() != this) return;  // one system answers the pointer, else events would come twice
   IUiInput& in = CurrentUiInput();
   Canvas::ForceUpdateCanvases();
   bool present = in.pointerPresent();

@@ -154,6 +154,32 @@ TEST_F(ScrollViewTest, MaskClipsHitsToTheViewport) {
   EXPECT_EQ(EventSystem::Raycast(at), &img);
 }
 
+TEST_F(ScrollViewTest, HorizontalStripScrollsSidewaysAndSpringsBackAtItsEnd) {
+  auto& view = Box("strip", {0, 0}, {400, 100});
+  view.sceneObject().AddComponent<Image>();
+  auto& c = Box(view.sceneObject(), "content", {0, 0}, {1000, 0});
+  c.SetAnchors({0, 0}, {0, 1});
+  c.pivot = {0, 0.5f};
+  auto& s = view.sceneObject().AddComponent<ScrollView>();
+  s.content = &c;
+  s.vertical = false;
+  Step();
+  EXPECT_FLOAT_EQ(s.horizontalNormalizedPosition(), 0);
+  s.inertia = false;
+  Drag({800, 360}, {500, 340}, 10);  // left and a little down: only x follows, from the threshold on
+  EXPECT_NEAR(c.anchoredPosition.x, -270, 1e-3f);
+  EXPECT_FLOAT_EQ(c.anchoredPosition.y, 0);
+  EXPECT_NEAR(s.horizontalNormalizedPosition(), 270.0f / 600, 1e-4f);
+  Drag({500, 340}, {100, 340}, 10, false);  // 30 past the far end (-600): resisted
+  float past = c.anchoredPosition.x;
+  EXPECT_LT(past, -600);
+  EXPECT_GT(past, -630);
+  input.Release();
+  Step(90);
+  EXPECT_NEAR(c.anchoredPosition.x, -600, 0.5f);
+  EXPECT_NEAR(s.horizontalNormalizedPosition(), 1, 1e-3f);
+}
+
 TEST_F(ScrollViewTest, SmoothDampReachesItsTargetWithoutOvershoot) {
   float v = 0, x = 0;
   for (int i = 0; i < 120; ++i) {

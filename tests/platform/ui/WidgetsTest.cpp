@@ -75,7 +75,7 @@ TEST_F(WidgetsTest, SliderClampsRoundsAndFollowsThePointer) {
   // Press at 3/4 of the track (x 540...740), then drag to its far end and beyond.
   Drag({690, 360}, {800, 360}, 2, false);
   EXPECT_FLOAT_EQ(slider.value(), 10);
-  EXPECT_EQ(seen[2], 8);  // 7.5 rounds half to even, as whole numbers do
+  EXPECT_EQ(seen[2], 8);  // 7.5, rounded
   input.Release();
   Step();
 }
