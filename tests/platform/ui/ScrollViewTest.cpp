@@ -180,6 +180,36 @@ TEST_F(ScrollViewTest, HorizontalStripScrollsSidewaysAndSpringsBackAtItsEnd) {
   EXPECT_NEAR(s.horizontalNormalizedPosition(), 1, 1e-3f);
 }
 
+TEST_F(ScrollViewTest, VelocitySetByCodeCoastsAndStopMovementHalts) {
+  Make(5000);
+  content->anchoredPosition.y = 1000;
+  Step();
+  scroll->SetVelocity({0, 600});
+  Step();
+  EXPECT_NEAR(y(), 1000 + 600 * std::pow(0.135f, kFrame) * kFrame, 1e-2f);
+  scroll->StopMovement();
+  float at = y();
+  Step(5);
+  EXPECT_EQ(y(), at);
+  // A disabled scroll view does not move on its own.
+  scroll->SetVelocity({0, 600});
+  scroll->SetEnabled(false);
+  Step(5);
+  EXPECT_EQ(y(), at);
+}
+
+TEST_F(ScrollViewTest, WheelScrollsAndClampedStaysInside) {
+  Make(1000, ScrollView::MovementType::Clamped);
+  scroll->scrollSensitivity = 50;
+  input.MoveTo({640, 360});
+  input.Scroll({0, -2});  // wheel down: content up
+  Step();
+  EXPECT_NEAR(y(), 100, 1e-3f);
+  input.Scroll({0, 10});
+  Step();
+  EXPECT_NEAR(y(), 0, 1e-3f);
+}
+
 TEST_F(ScrollViewTest, SmoothDampReachesItsTargetWithoutOvershoot) {
   float v = 0, x = 0;
   for (int i = 0; i < 120; ++i) {
