@@ -1,0 +1,93 @@
+#include "platform/ui/Selectable.h"
+
+#include "platform/core/SceneObject.h"
+#include "platform/ui/RectTransform.h"
+
+namespace fs {
+
+void Selectable::Awake() { RectTransform::Ensure(sceneObject()); }
+
+void Selectable::SetInteractable(bool value) {
+  _interactable = value;
+  ApplyTransition();
+}
+
+bool Selectable::IsInteractable() const { return _interactable && isActiveAndEnabled(); }
+
+Selectable::State Selectable::currentState() const {
+  if (!_interactable) return State::Disabled;
+  if (_down) return State::Pressed;
+  if (_inside) return State::Highlighted;
+  return State::Normal;
+}
+
+void Selectable::ApplyTransition() {
+  if (transition != Transition::ColorTint) return;
+  Graphic* g = targetGraphic.Get();
+  if (!g) g = GetComponent<Graphic>();
+  if (!g) return;
+  Color c = colors.normalColor;
+  switch (currentState()) {
+    case State::Normal: c = colors.normalColor; break;
+    case State::Highlighted: c = colors.highlightedColor; break;
+    case State::Pressed: c = colors.pressedColor; break;
+    case State::Disabled: c = colors.disabledColor; break;
+  }
+  g->SetTint(c * colors.colorMultiplier);
+}
+
+void Selectable::OnDisable() {
+  _inside = _down = false;
+  ApplyTransition();
+}
+
+void Selectable::OnPointerEnter(PointerEventData&) {
+  _inside = true;
+  ApplyTransition();
+}
+void Selectable::OnPointerExit(PointerEventData&) {
+  _inside = false;
+  ApplyTransition();
+}
+void Selectable::OnPointerDown(PointerEventData&) {
+  if (!IsInteractable()) return;
+  _down = true;
+  ApplyTransition();
+}
+void Selectable::OnPointerUp(PointerEventData&) {
+  _down = false;
+  ApplyTransition();
+}
+
+void Button::OnPointerClick(PointerEventData&) { Press(); }
+
+void Button::Press() {
+  if (!IsInteractable()) return;
+  onClick.Invoke();
+}
+
+void Toggle::Awake() {
+  Selectable::Awake();
+  ShowGraphic();
+}
+
+void Toggle::SetIsOnWithoutNotify(bool value) {
+  _isOn = value;
+  ShowGraphic();
+}
+
+void Toggle::SetIsOn(bool value) {
+  if (value == _isOn) return;
+  SetIsOnWithoutNotify(value);
+  onValueChanged.Invoke(value);
+}
+
+void Toggle::OnPointerClick(PointerEventData&) {
+  if (IsInteractable()) SetIsOn(!_isOn);
+}
+
+void Toggle::ShowGraphic() {
+  if (Graphic* g = graphic.Get()) g->SetEnabled(_isOn);
+}
+
+}  // namespace fs

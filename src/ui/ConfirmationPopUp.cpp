@@ -1,0 +1,48 @@
+#include "ui/ConfirmationPopUp.h"
+
+#include "platform/core/SceneObject.h"
+#include "platform/ui/EventSystem.h"
+#include "ui/PopUpPanel.h"
+
+namespace fs {
+
+namespace {
+void SetLabel(const Ref<SceneObject>& button, const std::string& text) {
+  if (SceneObject* b = button.Get())
+    if (Label* l = ButtonLabel(*b)) l->SetText(text);
+}
+void Show(const Ref<SceneObject>& button, bool show) {
+  if (SceneObject* b = button.Get()) b->SetActive(show);
+}
+}  // namespace
+
+void ConfirmationPopUp::SetTile(PopUpDetails details) {
+  _tile = std::move(details);
+  if (Label* m = messageTxt.Get()) m->SetText(_tile.message);
+  if (Label* h = topHeaderTxt.Get()) h->SetText(_tile.topHeader);
+  SetLabel(yesButton, _tile.positiveTitle.empty() ? "Yes" : _tile.positiveTitle);
+  SetLabel(noButton, _tile.negativeTitle.empty() ? "No" : _tile.negativeTitle);
+  Show(yesButton, !_tile.onlyPositive);
+  Show(noButton, !_tile.onlyPositive);
+  Show(okButton, _tile.onlyPositive);
+}
+
+bool ConfirmationPopUp::Active() const { return sceneObject().activeSelf(); }
+void ConfirmationPopUp::SetActive(bool active) { sceneObject().SetActive(active); }
+
+void ConfirmationPopUp::OnClickPositive() {
+  auto result = _tile.OnResult;  // the callback may write a new tile
+  if (result) result(true);
+}
+
+void ConfirmationPopUp::OnClickNegative() {
+  auto result = _tile.OnResult;
+  if (result) result(false);
+  SetActive(false);
+}
+
+void ConfirmationPopUp::Update() {
+  if (EventSystem::BackKeyDown()) OnClickNegative();
+}
+
+}  // namespace fs

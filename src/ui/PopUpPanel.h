@@ -1,0 +1,44 @@
+// PopUpPanel: a titled message with a row of up to as many buttons as it was built with. Writing its
+// view model relabels and rewires the buttons; a press hides the panel, then runs the entry's action.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Label.h"
+#include "platform/ui/Selectable.h"
+#include "ui/ShowHideable.h"
+
+namespace fs {
+
+class PopUpPanel : public ShowHideable {
+  FS_COMPONENT(PopUpPanel)
+
+ public:
+  struct ViewModel {
+    struct Button {
+      std::string title;
+      std::function<void()> action;
+    };
+    std::string Title;
+    std::string Message;
+    std::vector<Button> Buttons;
+  };
+
+  Ref<Label> _titleTxt;
+  Ref<Label> _messageTxt;
+  std::vector<Ref<fs::Button>> _buttons;  // each with a label among its children
+
+  const ViewModel& MViewModel() const { return _mViewModel; }
+  void SetMViewModel(ViewModel model);
+  void OnClickButton(const std::function<void()>& action);
+
+ private:
+  ViewModel _mViewModel;
+};
+
+// The first label under `object` (itself included), active or not.
+Label* ButtonLabel(SceneObject& object);
+
+}  // namespace fs
