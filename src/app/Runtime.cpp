@@ -9,6 +9,7 @@
 #include "platform/input/Input.h"
 #include "platform/paint/ImGuiGlBackend.h"
 #include "platform/paint/ImGuiPainter.h"
+#include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlRenderer.h"
 
@@ -34,7 +35,7 @@ int RunWindowed(World& world, int frames) {
     ImGuiGlBackend paintBackend(painter);
     painter.SetTextureResolver([&](const std::shared_ptr<Texture2D>& t) { return renderer.TextureHandle(t); });
     return window.Run(world, [&](int width, int height) {
-      Camera::SetScreenSize(width, height);
+      Screen::SetSize(width, height);
       std::vector<RenderView> views;
       for (Camera* c : Camera::allCameras()) views.push_back(c->renderView());
       renderer.Render(std::move(views), width, height);

@@ -4,6 +4,7 @@
 
 #include "platform/core/TestWorld.h"
 #include "motion/InteractionDetector.h"
+#include "platform/core/Screen.h"
 
 namespace fs::testing {
 namespace {
@@ -29,7 +30,7 @@ class DetectorTest : public WorldTest {
  protected:
   void SetUp() override {
     WorldTest::SetUp();
-    Camera::SetScreenSize(800, 600);
+    Screen::SetSize(800, 600);
     SceneObject& camObject = SceneObject::Create("Main Camera");
     camObject.SetTag(Camera::MAIN_CAMERA_TAG);
     camObject.transform().SetPosition({0, 0, -10});

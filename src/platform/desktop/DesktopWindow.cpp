@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/core/Debug.h"
+#include "platform/core/Screen.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 
@@ -59,7 +60,7 @@ DesktopWindow::DesktopWindow(const DesktopOptions& options) : _impl(std::make_un
     throw std::runtime_error(std::string("cannot create an OpenGL 3.3 context: ") + SDL_GetError());
   }
   SDL_GL_SetSwapInterval(1);  // may be refused (software GL); the frame cap still paces us
-  InputFeed::SetScreenSize(drawableWidth(), drawableHeight());
+  Screen::SetSize(drawableWidth(), drawableHeight());
   Debug::Log(std::string("OpenGL: ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 }
 
@@ -137,7 +138,7 @@ void DesktopWindow::PumpEvents(World& world) {
           _impl->minimized = false;
           world.SendApplicationPause(false);
         } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-          InputFeed::SetScreenSize(drawableWidth(), drawableHeight());
+          Screen::SetSize(drawableWidth(), drawableHeight());
         } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
           world.SendApplicationFocus(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
         }

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "platform/core/Errors.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 
 namespace fs {
@@ -41,7 +42,6 @@ struct State {
   std::set<KeyCode> keysHeld, keysDownEvent, keysUpEvent;
   std::string text;
   std::map<int, FingerState> fingers;
-  int screenW = 1280, screenH = 720;
 
   // this frame
   Vector2 frameMouse, mouseDelta;
@@ -122,7 +122,7 @@ void EmulatedTouches() {
   }
 
   // Right-drag or the wheel is a two-finger pinch about the pointer.
-  float baseSpread = static_cast<float>(g.screenW) * 0.1f;
+  float baseSpread = static_cast<float>(Screen::width()) * 0.1f;
   if (g.pinchEnding) {
     g.pinch = {};
     g.pinchEnding = false;
@@ -247,10 +247,6 @@ void InputFeed::Finger(int fingerId, Vector2 position, bool down) {
 void InputFeed::FingerUp(int fingerId) {
   auto it = g.fingers.find(fingerId);
   if (it != g.fingers.end()) it->second.down = false;
-}
-void InputFeed::SetScreenSize(int width, int height) {
-  g.screenW = width;
-  g.screenH = height;
 }
 
 }  // namespace fs

@@ -64,7 +64,6 @@ class InputFeed {
   // Real touch devices: down, move and up of a finger.
   static void Finger(int fingerId, Vector2 position, bool down);
   static void FingerUp(int fingerId);
-  static void SetScreenSize(int width, int height);  // for the pinch emulation's finger spread
 };
 
 }  // namespace fs

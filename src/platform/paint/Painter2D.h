@@ -7,18 +7,12 @@
 #include <string_view>
 
 #include "platform/core/Color.h"
+#include "platform/core/Rect.h"
 #include "platform/core/Vector.h"
 
 namespace fs {
 
 class Texture2D;
-
-struct Rect {
-  float x = 0, y = 0, width = 0, height = 0;  // x, y: the bottom-left corner
-  float xMax() const { return x + width; }
-  float yMax() const { return y + height; }
-  bool Contains(Vector2 p) const { return p.x >= x && p.x <= xMax() && p.y >= y && p.y <= yMax(); }
-};
 
 class Painter2D {
  public:

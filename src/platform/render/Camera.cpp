@@ -5,6 +5,7 @@
 
 #include "platform/core/Errors.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Transform.h"
 
 namespace fs {
@@ -15,20 +16,14 @@ Camera* Camera::main() {
   return nullptr;
 }
 
-void Camera::SetScreenSize(int width, int height) {
-  if (width <= 0 || height <= 0) throw ArgumentException("Screen size must be positive");
-  s_screenWidth = width;
-  s_screenHeight = height;
-}
-
 void Camera::OnEnable() { s_enabled.push_back(this); }
 
 void Camera::OnDisable() { std::erase(s_enabled, this); }
 
-Camera::Rect Camera::pixelRect() const {
+Rect Camera::pixelRect() const {
   float x0 = Mathf::Clamp01(rect.x), y0 = Mathf::Clamp01(rect.y);
   float x1 = Mathf::Clamp01(rect.x + rect.width), y1 = Mathf::Clamp01(rect.y + rect.height);
-  float w = static_cast<float>(s_screenWidth), h = static_cast<float>(s_screenHeight);
+  float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
   return {x0 * w, y0 * h, (x1 - x0) * w, (y1 - y0) * h};
 }
 

@@ -9,6 +9,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ray.h"
 #include "platform/core/Color.h"
+#include "platform/core/Rect.h"
 #include "platform/core/Vector.h"
 #include "platform/render/RenderView.h"
 
@@ -20,17 +21,13 @@ class Camera final : public Component {
  public:
   static constexpr const char* MAIN_CAMERA_TAG = "MainCamera";
 
-  // Normalised rectangle of the screen the camera draws into.
-  struct Rect {
-    float x = 0, y = 0, width = 1, height = 1;
-  };
 
   bool orthographic = false;
   float fieldOfView = 60.0f;      // vertical, degrees (perspective)
   float orthographicSize = 5.0f;  // half the view height in world units (orthographic)
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000.0f;
-  Rect rect;
+  Rect rect{0, 0, 1, 1};  // normalised rectangle of the screen the camera draws into
   int depth = 0;                     // cameras draw in order of depth, lowest first
   uint32_t cullingMask = 0xFFFFFFFFu;  // bit i: objects on layer i are drawn
   enum class ClearFlags { SolidColor, Depth };  // Depth: drawn over the cameras before it
@@ -43,11 +40,6 @@ class Camera final : public Component {
   // The first enabled camera in an active object tagged "MainCamera", or nullptr.
   static Camera* main();
   static const std::vector<Camera*>& allCameras() { return s_enabled; }
-
-  // One screen for every camera; the window (or the headless runner) says how large it is.
-  static void SetScreenSize(int width, int height);
-  static int screenWidth() { return s_screenWidth; }
-  static int screenHeight() { return s_screenHeight; }
 
   Rect pixelRect() const;  // rect clamped to the screen, in pixels
   float pixelWidth() const { return pixelRect().width; }
@@ -74,8 +66,6 @@ class Camera final : public Component {
   Vector2 HalfExtents() const;
 
   static inline std::vector<Camera*> s_enabled;
-  static inline int s_screenWidth = 1280;
-  static inline int s_screenHeight = 720;
 };
 
 }  // namespace fs

@@ -10,17 +10,9 @@
 namespace fs {
 
 namespace {
-int g_width = 1280, g_height = 720;
 std::vector<Canvas*> g_canvases;
 uint64_t g_nextOrder = 0;
 }  // namespace
-
-int Screen::width() { return g_width; }
-int Screen::height() { return g_height; }
-void Screen::SetSize(int width, int height) {
-  g_width = width > 0 ? width : 1;
-  g_height = height > 0 ? height : 1;
-}
 
 float Canvas::scaleFactor() const {
   if (scaleMode == ScaleMode::ConstantPixelSize) return constantScaleFactor > 0 ? constantScaleFactor : 1.0f;

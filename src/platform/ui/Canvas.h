@@ -7,16 +7,10 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Vector.h"
 
 namespace fs {
-
-class Screen {
- public:
-  static int width();
-  static int height();
-  static void SetSize(int width, int height);  // 1280 x 720 until set
-};
 
 class Canvas : public Component {
   FS_COMPONENT(Canvas)

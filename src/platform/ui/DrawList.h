@@ -8,7 +8,7 @@
 
 #include "platform/core/Color.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Rect.h"
+#include "platform/core/Rect.h"
 
 namespace fs {
 

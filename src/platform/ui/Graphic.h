@@ -7,7 +7,7 @@
 
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
-#include "platform/ui/Rect.h"
+#include "platform/core/Rect.h"
 
 namespace fs {
 

@@ -9,7 +9,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Vector.h"
-#include "platform/ui/Rect.h"
+#include "platform/core/Rect.h"
 
 namespace fs {
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/TestWorld.h"
 #include "platform/core/Plane.h"
+#include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
 
 namespace fs::testing {
@@ -11,7 +12,7 @@ class CameraTest : public WorldTest {
  protected:
   void SetUp() override {
     WorldTest::SetUp();
-    Camera::SetScreenSize(800, 600);
+    Screen::SetSize(800, 600);
   }
   Camera& MakeCamera(Vector3 position, Vector3 euler, const char* tag = Camera::MAIN_CAMERA_TAG) {
     SceneObject& o = SceneObject::Create("Camera");
@@ -91,7 +92,7 @@ TEST_F(CameraTest, MainIsTheFirstEnabledTaggedCamera) {
   EXPECT_EQ(Camera::main(), nullptr);
   EXPECT_EQ(Camera::allCameras().size(), 1u);
   EXPECT_EQ(Camera::allCameras()[0], &other);
-  EXPECT_THROW(Camera::SetScreenSize(0, 10), ArgumentException);
+  EXPECT_THROW(Screen::SetSize(0, 10), ArgumentException);
 }
 
 TEST(PlaneTest, RaycastHitsMissesAndReportsBehind) {

@@ -10,6 +10,7 @@
 #include "platform/desktop/DesktopWindow.h"
 #include "platform/paint/ImGuiGlBackend.h"
 #include "platform/paint/ImGuiPainter.h"
+#include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CamoPattern.h"
 #include "platform/render/GlRenderer.h"
@@ -69,7 +70,7 @@ TEST(Renderer, LitBoxAndCamoBlendAppearWhereTheyMust) {
   GlRenderer renderer;
   std::shared_ptr<Texture2D> frame;
   window.Run(world, [&](int w, int h) {
-    Camera::SetScreenSize(w, h);
+    Screen::SetSize(w, h);
     renderer.Render({camera.renderView()}, w, h);
     frame = renderer.ReadPixels(w, h);
   });
