@@ -4,18 +4,26 @@
 
 #include "motion/InteractionDetector.h"
 #include "platform/core/Debug.h"
+#include "platform/core/Screen.h"
 #include "platform/core/World.h"
 #include "platform/desktop/DesktopWindow.h"
 #include "platform/input/Input.h"
 #include "platform/paint/ImGuiGlBackend.h"
 #include "platform/paint/ImGuiPainter.h"
-#include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlRenderer.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PlatformUi.h"
 
 namespace fs {
 
-void InstallInput(World& world) {
+Platform::Platform() : painter(std::make_unique<ImGuiPainter>()), uiInput(std::make_unique<PlatformUiInput>()) {}
+Platform::~Platform() {
+  SetUiInput(nullptr);
+  TextMeasure::Set({});
+}
+
+void InstallPlatform(World& world, Platform& platform) {
   world.beforeFrameHooks.push_back(&Input::NewFrame);
   // The first touch when there is one, else the mouse: a finger and the mouse both drag parts.
   SetPlatformPointerSource([] {
@@ -23,26 +31,33 @@ void InstallInput(World& world) {
     Vector3 m = Input::mousePosition();
     return Vector2{m.x, m.y};
   });
+  SetUiInput(platform.uiInput.get());
+  // Layout measures with the painter's font in both modes, so headless runs lay out as the window does.
+  ImGuiPainter* painter = platform.painter.get();
+  TextMeasure::Set([painter](std::string_view text, float size) { return painter->MeasureText(text, size, 0).x; });
 }
 
-int RunWindowed(World& world, int frames) {
+int RunWindowed(World& world, Platform& platform, int frames) {
   try {
     DesktopOptions options;
     options.maxFrames = frames;
     DesktopWindow window(options);
     GlRenderer renderer;
-    ImGuiPainter painter;
+    ImGuiPainter& painter = *platform.painter;
     ImGuiGlBackend paintBackend(painter);
     painter.SetTextureResolver([&](const std::shared_ptr<Texture2D>& t) { return renderer.TextureHandle(t); });
-    return window.Run(world, [&](int width, int height) {
-      Screen::SetSize(width, height);
+    UiResources resources;  // named sprites and textures arrive with the resources
+    int ran = window.Run(world, [&](int width, int height) {
       std::vector<RenderView> views;
       for (Camera* c : Camera::allCameras()) views.push_back(c->renderView());
       renderer.Render(std::move(views), width, height);
       painter.BeginFrame(width, height);
+      PaintUi(painter, CollectDrawCommands(), resources);
       painter.EndFrame();
       paintBackend.Render();
     });
+    painter.SetTextureResolver({});
+    return ran;
   } catch (const std::exception& e) {
     Debug::LogError(e.what());
     return -1;

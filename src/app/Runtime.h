@@ -1,15 +1,26 @@
 // The platform services the game runs on, wired once for both modes: input before every frame,
-// and in a window the renderer and the interface painter after it.
+// widget input and text measurement, and in a window the renderer and the interface painter.
 #pragma once
+
+#include <memory>
 
 namespace fs {
 
 class World;
+class ImGuiPainter;
+class PlatformUiInput;
 
-// Input into the frame loop and the drag detectors' pointer; used headless and windowed.
-void InstallInput(World& world);
+struct Platform {
+  Platform();
+  ~Platform();
+  std::unique_ptr<ImGuiPainter> painter;  // measures text in both modes; paints in a window
+  std::unique_ptr<PlatformUiInput> uiInput;
+};
+
+// Hooks input into the frame loop, the drag detectors' pointer and the widgets.
+void InstallPlatform(World& world, Platform& platform);
 // Opens the window and runs frames until it closes or `frames` ran (-1: no limit). Returns frames run,
 // or -1 when the window cannot open (the reason is logged).
-int RunWindowed(World& world, int frames);
+int RunWindowed(World& world, Platform& platform, int frames);
 
 }  // namespace fs

@@ -45,10 +45,11 @@ int main(int argc, char** argv) {
   std::signal(SIGINT, RequestStop);
   std::signal(SIGTERM, RequestStop);
   fs::World world;
-  fs::InstallInput(world);
+  fs::Platform platform;
+  fs::InstallPlatform(world, platform);
 
   if (!headless) {
-    int ran = fs::RunWindowed(world, frames);
+    int ran = fs::RunWindowed(world, platform, frames);
     if (ran < 0) return 1;
     world.SendApplicationQuit();
     std::printf("{\"frames\":%d}\n", ran);

@@ -24,7 +24,10 @@ struct Touch {
   int tapCount = 1;
 };
 
-enum class KeyCode { None, Escape, Return, Space, Backspace, Tab, LeftArrow, RightArrow, UpArrow, DownArrow, F11, LeftShift, LeftControl };
+enum class KeyCode {
+  None, Escape, Return, Space, Backspace, Delete, Tab, Home, End,
+  LeftArrow, RightArrow, UpArrow, DownArrow, F11, LeftShift, LeftControl
+};
 
 class Input {
  public:
