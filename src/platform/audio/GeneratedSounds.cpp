@@ -147,7 +147,7 @@ std::vector<float> Finish(Buffer& b, double peak) {
   std::vector<float> out(b.size());
   for (size_t n = 0; n < b.size(); ++n) {
     const size_t left = b.size() - n;
-    const double f = left < fade ? static_cast<double>(left) / static_cast<double>(fade) : 1.0;
+    const double f = left <= fade ? static_cast<double>(left - 1) / static_cast<double>(fade) : 1.0;
     out[n] = static_cast<float>(b[n] * scale * f);
   }
   return out;
@@ -247,7 +247,7 @@ std::vector<float> UiClick() {
 }
 
 std::vector<float> Coin() {
-  Buffer b = Silence(0.7);
+  Buffer b = Silence(1.2);
   const double b5 = 987.77, e6 = 1318.51;
   AddModes(b, 0.0, {{b5, 1.0, 0.06}, {2 * b5, 0.35, 0.04}, {3 * b5, 0.15, 0.02}}, 0.8);
   AddModes(b, 0.08, {{e6, 1.0, 0.22}, {2 * e6, 0.35, 0.12}, {3 * e6, 0.15, 0.06}}, 1.0);
