@@ -77,6 +77,37 @@ TEST_F(AudioSourceTest, PlayAdvancesWithTheFramesAndEnds) {
   EXPECT_EQ(Mixer::Shared().voiceCount(), 1u);
 }
 
+// Plays its source from Update, as game code does.
+class Player : public Component {
+  FS_COMPONENT(Player)
+ public:
+  Ref<AudioSource> source;
+  bool fire = false;
+
+ protected:
+  void Update() override {
+    if (fire) source->Play();
+    fire = false;
+  }
+};
+
+TEST_F(AudioSourceTest, PlayedDuringAFrameStartsCountingAtTheNext) {
+  auto clip = Tone(1.0f);
+  auto& o = SceneObject::Create("gun");
+  auto& s = o.AddComponent<AudioSource>();
+  s.playOnAwake = false;
+  s.clip = clip.get();
+  auto& player = o.AddComponent<Player>();
+  player.source = &s;
+  Frames(1);
+  player.fire = true;
+  Frames(1);  // played part-way through this frame: none of it has been heard yet
+  EXPECT_TRUE(s.isPlaying());
+  EXPECT_FLOAT_EQ(s.time(), 0.0f);
+  Frames(1);
+  EXPECT_FLOAT_EQ(s.time(), kDt);
+}
+
 TEST_F(AudioSourceTest, TimeFollowsUnscaledTime) {
   auto clip = Tone(1.0f);
   auto& s = Source(clip.get());
@@ -327,6 +358,15 @@ TEST_F(SpatialTest, VolumeAndMuteReachTheMixer) {
   Mixer::Shared().Render(out.data(), 64);
   Mixer::Shared().Render(out.data(), 64);
   EXPECT_EQ(out[2 * 63], 0.0f);
+
+  s.mute = false;
+  s.volume = 1.0f;
+  s.Pause();  // paused at once, not from the next frame
+  Mixer::Shared().Render(out.data(), 64);
+  EXPECT_EQ(out[2 * 63], 0.0f);
+  s.UnPause();
+  Mixer::Shared().Render(out.data(), 64);
+  EXPECT_GT(out[2 * 63], 0.0f);
 }
 
 }  // namespace
