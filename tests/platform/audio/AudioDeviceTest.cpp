@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/AudioDevice.h"
+#include "platform/audio/GeneratedSounds.h"
+#include "platform/audio/Mixer.h"
 #include "platform/core/Debug.h"
 
 namespace fs {
@@ -45,6 +49,21 @@ TEST_F(AudioDeviceTest, DefaultOpenAlwaysGivesAnOutput) {
   EXPECT_TRUE(out == AudioOutput::Device || out == AudioOutput::Dummy) << ToString(out);
   EXPECT_LE(log.size(), 1u);
   EXPECT_FALSE(AudioDevice::driverName().empty());
+}
+
+// The device really pulls: a voice started on the shared mixer is played out by the driver's thread.
+TEST_F(AudioDeviceTest, TheDriverPlaysVoicesToTheEnd) {
+  ASSERT_EQ(AudioDevice::Open({.driver = "dummy"}), AudioOutput::Device);
+  const auto clip = GeneratedSounds::Make("ui_click");
+  const auto id = Mixer::Shared().Start(clip->shared(), {});
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);  // generous: only a hang fails
+  while (Mixer::Shared().IsActive(id) && std::chrono::steady_clock::now() < giveUp)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_FALSE(Mixer::Shared().IsActive(id));
+  AudioDevice::Close();
+  const auto held = Mixer::Shared().Start(clip->shared(), {});
+  Mixer::Shared().Release(held);  // closed: nothing pulls any more, so released voices go at once
+  EXPECT_FALSE(Mixer::Shared().IsActive(held));
 }
 
 }  // namespace
