@@ -159,9 +159,9 @@ std::vector<float> Shot() {
   Buffer b = Silence(1.1);
   AddNoise(b, 0.0, 101, {0.0002, 0.0, 0.006}, {{Biquad::HighPass, 2000, 2000, 1, 0.7}}, 1.0);   // supersonic crack
   AddNoise(b, 0.0, 102, {0.0008, 0.004, 0.07},                                                    // muzzle blast
-           {{Biquad::LowPass, 5000, 250, 0.06, 0.9}}, 1.6);
+           {{Biquad::LowPass, 5000, 250, 0.06, 0.9}, {Biquad::LowPass, 7000, 400, 0.06, 0.7}}, 1.8);
   AddThump(b, 0.0, 120, 42, 0.03, 0.09, 0.9);
-  AddNoise(b, 0.006, 103, {0.015, 0.0, 0.28}, {{Biquad::LowPass, 1100, 500, 0.3, 0.7}}, 0.22);  // room tail
+  AddNoise(b, 0.006, 103, {0.015, 0.0, 0.28}, {{Biquad::LowPass, 1100, 500, 0.3, 0.7}, {Biquad::LowPass, 1500, 1500, 1, 0.7}}, 0.25);  // room tail
   AddModes(b, 0.012, {{1900, 0.5, 0.012}, {3400, 0.35, 0.008}, {5600, 0.2, 0.005}}, 0.12);       // action cycling
   Saturate(b, 1.8);
   return Finish(b, 0.97);
