@@ -24,6 +24,9 @@ AudioListener* AudioListener::current() {
 float AudioListener::volume() { return Mixer::Shared().masterGain(); }
 void AudioListener::SetVolume(float volume) { Mixer::Shared().SetMasterGain(volume); }
 
+bool AudioListener::pause() { return Mixer::Shared().suspended(); }
+void AudioListener::SetPause(bool paused) { Mixer::Shared().SetSuspended(paused); }
+
 void AudioListener::OnEnable() { Enabled().push_back(Ref<AudioListener>(this)); }
 
 void AudioListener::OnDisable() {

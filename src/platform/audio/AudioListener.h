@@ -16,6 +16,9 @@ class AudioListener final : public Component {
   // Master volume of everything heard (0...1).
   static float volume();
   static void SetVolume(float volume);
+  // Holds all sound where it is (the app went to the background); sources keep their state.
+  static bool pause();
+  static void SetPause(bool paused);
 
   struct Gains {
     float left = 1.0f, right = 1.0f;
@@ -28,6 +31,7 @@ class AudioListener final : public Component {
  protected:
   void OnEnable() override;
   void OnDisable() override;
+  void OnApplicationPause(bool paused) override { SetPause(paused); }
 };
 
 }  // namespace fs

@@ -20,6 +20,7 @@ void AudioSource::OnEnable() {
 }
 
 void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnApplicationPause(bool paused) { AudioListener::SetPause(paused); }
 void AudioSource::OnDestroy() { Stop(); }
 
 void AudioSource::Play() {
@@ -159,7 +160,7 @@ void AudioSource::LateUpdate() {
   const int64_t now = Time::frameCount();
   const double dt = Time::unscaledDeltaTime();
   auto& p = _playback;
-  if (!p.paused) {
+  if (!p.paused && !AudioListener::pause()) {
     // A voice started during this frame has not played any of it yet.
     for (auto& v : p.voices)
       if (v.startedInFrame != now) Advance(v, dt);

@@ -50,6 +50,8 @@ class AudioSource final : public Component {
   void OnDisable() override;
   void OnDestroy() override;
   void LateUpdate() override;
+  // Sound holds while the app is in the background, even in a scene without a listener.
+  void OnApplicationPause(bool paused) override;
 
  private:
   struct Voice {

@@ -88,6 +88,16 @@ float Mixer::masterGain() const {
   return _masterGain;
 }
 
+void Mixer::SetSuspended(bool suspended) {
+  std::lock_guard lock(_mutex);
+  _suspended = suspended;
+}
+
+bool Mixer::suspended() const {
+  std::lock_guard lock(_mutex);
+  return _suspended;
+}
+
 float Mixer::Sample(const ClipData& clip, int64_t frame, int channel, bool loop) {
   const int64_t n = clip.frames();
   if (frame < 0 || frame >= n) {
@@ -103,6 +113,7 @@ void Mixer::Render(float* out, int frames) {
   std::fill(out, out + 2 * static_cast<size_t>(frames), 0.0f);
   std::lock_guard lock(_mutex);
   _hasConsumer = true;
+  if (_suspended) return;
   for (auto& v : _voices) {
     if (v.target.paused) continue;
     const ClipData& clip = *v.clip;

@@ -47,6 +47,9 @@ class Mixer {
 
   void SetMasterGain(float gain);
   float masterGain() const;
+  // Suspended, the output is silent and every voice holds where it is.
+  void SetSuspended(bool suspended);
+  bool suspended() const;
 
   // Overwrites `frames` stereo frames; finished voices are dropped.
   void Render(float* interleavedStereo, int frames);
@@ -67,6 +70,7 @@ class Mixer {
   VoiceId _nextId = 0;
   float _masterGain = 1.0f;
   bool _hasConsumer = false;
+  bool _suspended = false;
 };
 
 }  // namespace fs

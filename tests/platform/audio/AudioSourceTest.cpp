@@ -25,6 +25,7 @@ class AudioSourceTest : public testing::WorldTest {
     Mixer::Shared().StopAll();
     Mixer::Shared().SetHasConsumer(false);
     Mixer::Shared().SetMasterGain(1.0f);
+    Mixer::Shared().SetSuspended(false);
     Debug::SetSink([this](Debug::Level, const std::string& line) { log.push_back(line); });
   }
   void TearDown() override {
@@ -154,6 +155,26 @@ TEST_F(AudioSourceTest, PauseHoldsAndUnPauseContinues) {
   s.UnPause();  // nothing to continue after Stop
   EXPECT_FALSE(s.isPlaying());
   EXPECT_EQ(Mixer::Shared().voiceCount(), 0u);
+}
+
+TEST_F(AudioSourceTest, AppInTheBackgroundHoldsAllSound) {
+  auto clip = Tone(1.0f);
+  auto& s = Source(clip.get());
+  s.Play();
+  Frames(2);
+  world.SendApplicationPause(true);
+  EXPECT_TRUE(AudioListener::pause());
+  Frames(10);
+  EXPECT_FLOAT_EQ(s.time(), 2 * kDt);
+  EXPECT_TRUE(s.isPlaying());  // held, not paused by the game
+  std::vector<float> out(2 * 16, 1.0f);
+  Mixer::Shared().Render(out.data(), 16);
+  EXPECT_EQ(out[2 * 15], 0.0f);
+  world.SendApplicationPause(false);
+  Frames(1);
+  EXPECT_FLOAT_EQ(s.time(), 3 * kDt);
+  Mixer::Shared().Render(out.data(), 16);
+  EXPECT_GT(out[2 * 15], 0.0f);
 }
 
 TEST_F(AudioSourceTest, LoopWrapsTime) {
