@@ -31,6 +31,7 @@ Mixer::VoiceId Mixer::Start(std::shared_ptr<const ClipData> clip, const VoiceSet
 }
 
 void Mixer::Update(VoiceId id, const VoiceSettings& settings) {
+  if (id == 0) return;
   const VoiceSettings s = Sanitised(settings);
   std::lock_guard lock(_mutex);
   for (auto& v : _voices)
@@ -38,17 +39,25 @@ void Mixer::Update(VoiceId id, const VoiceSettings& settings) {
 }
 
 void Mixer::Seek(VoiceId id, double frame) {
+  if (id == 0) return;
   std::lock_guard lock(_mutex);
   for (auto& v : _voices)
     if (v.id == id) v.position = std::max(0.0, frame);
 }
 
 void Mixer::Stop(VoiceId id) {
+  if (id == 0) return;
   std::lock_guard lock(_mutex);
-  std::erase_if(_voices, [id](const Voice& v) { return v.id == id; });
+  for (auto& v : _voices) {
+    if (v.id != id) continue;
+    v.id = 0;  // no longer reachable by its owner
+    v.fadeLeft = _hasConsumer && !v.target.paused ? kStopFade : 0;
+  }
+  std::erase_if(_voices, [](const Voice& v) { return v.fadeLeft == 0; });
 }
 
 void Mixer::Release(VoiceId id) {
+  if (id == 0) return;
   std::lock_guard lock(_mutex);
   if (!_hasConsumer) {
     std::erase_if(_voices, [id](const Voice& v) { return v.id == id; });
@@ -69,13 +78,14 @@ void Mixer::StopAll() {
 }
 
 bool Mixer::IsActive(VoiceId id) const {
+  if (id == 0) return false;
   std::lock_guard lock(_mutex);
   return std::any_of(_voices.begin(), _voices.end(), [id](const Voice& v) { return v.id == id; });
 }
 
 size_t Mixer::voiceCount() const {
   std::lock_guard lock(_mutex);
-  return _voices.size();
+  return static_cast<size_t>(std::count_if(_voices.begin(), _voices.end(), [](const Voice& v) { return v.fadeLeft < 0; }));
 }
 
 void Mixer::SetMasterGain(float gain) {
@@ -145,15 +155,20 @@ void Mixer::Render(float* out, int frames) {
       }
       v.gainLeft += dl;
       v.gainRight += dr;
-      out[2 * f] += s[0] * v.gainLeft * _masterGain;
-      out[2 * f + 1] += s[1] * v.gainRight * _masterGain;
+      float fade = 1.0f;
+      if (v.fadeLeft >= 0) {
+        if (v.fadeLeft == 0) break;
+        fade = static_cast<float>(--v.fadeLeft) / kStopFade;
+      }
+      out[2 * f] += s[0] * v.gainLeft * fade * _masterGain;
+      out[2 * f + 1] += s[1] * v.gainRight * fade * _masterGain;
       v.position += step;
     }
     v.gainLeft = v.target.gainLeft;
     v.gainRight = v.target.gainRight;
   }
   std::erase_if(_voices, [](const Voice& v) {
-    return !v.target.loop && v.position >= static_cast<double>(v.clip->frames());
+    return v.fadeLeft == 0 || (!v.target.loop && v.position >= static_cast<double>(v.clip->frames()));
   });
 }
 

@@ -35,6 +35,7 @@ class Mixer {
   VoiceId Start(std::shared_ptr<const ClipData> clip, const VoiceSettings& settings, double startFrame = 0);
   void Update(VoiceId id, const VoiceSettings& settings);  // unknown or finished ids are ignored
   void Seek(VoiceId id, double frame);
+  // Ends a voice; while something pulls, it fades out over a few milliseconds instead of clicking.
   void Stop(VoiceId id);
   // The owner is done with a voice that is ending by itself: it plays out its tail when something
   // pulls from the mixer, and goes at once when nothing does (headless), so voices never pile up.
@@ -61,7 +62,9 @@ class Mixer {
     double position;
     VoiceSettings target;
     float gainLeft, gainRight;  // applied; ramps toward target per block so changes do not click
+    int fadeLeft = -1;          // frames of a stop's fade-out still to play; -1 while not stopping
   };
+  static constexpr int kStopFade = 256;
   static float Sample(const ClipData& clip, int64_t frame, int channel, bool loop);
 
   const int _outputRate;

@@ -314,6 +314,7 @@ TEST_F(AudioSourceTest, PlayClipAtPointCleansUpAfterTheClip) {
 class SpatialTest : public AudioSourceTest {
  protected:
   std::pair<float, float> Heard(Vector3 position, float blend = 1.0f) {
+    Mixer::Shared().StopAll();  // not even the fading tail of the last one
     auto clip = Tone(1.0f);
     auto& s = Source(clip.get());
     s.transform().SetPosition(position);

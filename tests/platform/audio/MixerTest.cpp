@@ -106,6 +106,30 @@ TEST(MixerTest, GainsPauseSeekAndLoop) {
   EXPECT_FLOAT_EQ(out[2 * 5], 0.25f);
 }
 
+TEST(MixerTest, StoppingFadesOutWhileSomethingPulls) {
+  Mixer m(kRate);
+  auto dc = std::make_shared<ClipData>();
+  dc->samples.assign(10000, 0.5f);
+  const auto id = m.Start(dc, {});
+  m.Stop(id);  // nothing has pulled yet: gone at once
+  EXPECT_EQ(m.voiceCount(), 0u);
+  EXPECT_EQ(Render(m, 4)[0], 0.0f);
+
+  const auto b = m.Start(dc, {});
+  Render(m, 100);
+  m.Stop(b);
+  EXPECT_FALSE(m.IsActive(b));
+  EXPECT_EQ(m.voiceCount(), 0u);  // its owner sees it gone
+  m.Update(b, {1, 1, 1, true, false});  // and can no longer touch it
+  const auto out = Render(m, 400);
+  EXPECT_GT(out[0], 0.49f);
+  EXPECT_GT(out[2 * 128], 0.2f);
+  EXPECT_LT(out[2 * 128], 0.3f);
+  EXPECT_LT(out[2 * 254], 0.01f);
+  EXPECT_EQ(out[2 * 256], 0.0f);
+  EXPECT_EQ(Render(m, 4)[0], 0.0f);
+}
+
 TEST(MixerTest, ReleasedVoicesGoAtOnceWhenNothingPulls) {
   Mixer m(kRate);
   const auto a = m.Start(Sine(441, 1.0), {});
