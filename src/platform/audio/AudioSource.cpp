@@ -160,6 +160,7 @@ void AudioSource::LateUpdate() {
   const int64_t now = Time::frameCount();
   const double dt = Time::unscaledDeltaTime();
   auto& p = _playback;
+  if (p.hasMain) p.voices.front().loop = loop;  // switching loop off lets the clip end
   if (!p.paused && !AudioListener::pause()) {
     // A voice started during this frame has not played any of it yet.
     for (auto& v : p.voices)
@@ -169,11 +170,13 @@ void AudioSource::LateUpdate() {
       if (p.delay <= 0) {
         const double late = -p.delay;
         p.delayed = false;
-        StartMain(0);
-        Voice& main = p.voices.front();
-        Advance(main, late);  // the part of this frame after the delay ran out
-        Mixer::Shared().Seek(main.mixerId, main.frame);
-        if (Ended(main)) StopMain();
+        if (clip && clip->samples() > 0) {  // the clip may have been taken away meanwhile
+          StartMain(0);
+          Voice& main = p.voices.front();
+          Advance(main, late);  // the part of this frame after the delay ran out
+          Mixer::Shared().Seek(main.mixerId, main.frame);
+          if (Ended(main)) StopMain();
+        }
       }
     }
     for (size_t i = p.voices.size(); i-- > 0;) {

@@ -189,6 +189,9 @@ TEST_F(AudioSourceTest, LoopWrapsTime) {
   EXPECT_NEAR(s.time(), 0.05f, 1e-4);
   s.SetTime(7.0f);  // beyond the end: clamped into the clip
   EXPECT_LT(s.time(), 0.125f);
+  s.SetTime(0.0f);
+  s.loop = false;  // takes effect on the running clip
+  EXPECT_EQ(FramesUntilStopped(s), 8);
 }
 
 TEST_F(AudioSourceTest, PlayDelayedIsPlayingDuringTheDelay) {
@@ -219,6 +222,11 @@ TEST_F(AudioSourceTest, PlayDelayedIsPlayingDuringTheDelay) {
   s.PlayDelayed(1.0f);
   s.Stop();
   Frames(60);
+  EXPECT_FALSE(s.isPlaying());
+
+  s.PlayDelayed(kDt);
+  s.clip = nullptr;  // gone before the delay ran out: nothing to play
+  Frames(2);
   EXPECT_FALSE(s.isPlaying());
 }
 
