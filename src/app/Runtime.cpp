@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "motion/InteractionDetector.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
@@ -42,6 +43,7 @@ int RunWindowed(World& world, Platform& platform, int frames) {
     DesktopOptions options;
     options.maxFrames = frames;
     DesktopWindow window(options);
+    AudioDevice::Open();  // falls back to silence by itself; headless runs mix nothing
     GlRenderer renderer;
     ImGuiPainter& painter = *platform.painter;
     ImGuiGlBackend paintBackend(painter);
@@ -57,8 +59,10 @@ int RunWindowed(World& world, Platform& platform, int frames) {
       paintBackend.Render();
     });
     painter.SetTextureResolver({});
+    AudioDevice::Close();
     return ran;
   } catch (const std::exception& e) {
+    AudioDevice::Close();
     Debug::LogError(e.what());
     return -1;
   }
