@@ -69,7 +69,7 @@ std::string DataManager::FloatToText(float value) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
   // Shortest digits that read back to the same float, laid out like the usual runtime's default
-  // text: plain decimals for exponents -5...14, else d.dddE+XX.
+  // text: plain decimals for exponents -4...14, else d.dddE+XX.
   char buf[64];
   auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
   std::string sci(buf, res.ptr);
@@ -80,7 +80,7 @@ std::string DataManager::FloatToText(float value) {
   digits.erase(std::remove(digits.begin(), digits.end(), '.'), digits.end());
   int exp = std::stoi(sci.substr(e + 1));
   std::string out = negative ? "-" : "";
-  if (exp >= 15 || exp < -5) {
+  if (exp >= 15 || exp < -4) {
     out += digits.substr(0, 1);
     if (digits.size() > 1) out += "." + digits.substr(1);
     char ebuf[16];
