@@ -40,6 +40,14 @@ bool IsStoreFile(const std::string& path) {
   return true;
 }
 
+// A crash in the middle of a rewrite leaves its temporary file behind; the store file itself is whole.
+void RemoveLeftoverTemporaryFiles() {
+  for (const auto& path : Files::ListFiles(DataManager::folderPath)) {
+    size_t at = path.rfind(".tmp-");
+    if (at != std::string::npos && IsStoreFile(path.substr(0, at))) Files::Delete(path);
+  }
+}
+
 std::vector<std::string> ReadFileList() {
   std::vector<std::string> paths;
   std::string text = Preferences::GetString(DataManager::filePathKey, "");
@@ -147,7 +155,39 @@ std::string DataManager::EncodeLine(const std::string& key, const std::string& v
   }
 }
 
+namespace {
+
+// The texts of a line in exactly the form EncodeLine writes when neither text needs escaping nor
+// holds non-ASCII bytes; anything else takes the full JSON parser.
+bool DecodePlainLine(std::string_view line, DataManager::KeyValue& out) {
+  constexpr std::string_view head = R"({"key":")", middle = R"(","value":")", tail = R"("})";
+  auto plainUntilQuote = [](std::string_view s, size_t from) {
+    for (size_t i = from; i < s.size(); ++i) {
+      unsigned char c = static_cast<unsigned char>(s[i]);
+      if (c == '"') return i;
+      if (c == '\\' || c < 0x20 || c >= 0x80) break;
+    }
+    return std::string_view::npos;
+  };
+  if (line.substr(0, head.size()) != head) return false;
+  size_t keyEnd = plainUntilQuote(line, head.size());
+  if (keyEnd == std::string_view::npos || line.substr(keyEnd, middle.size()) != middle) return false;
+  size_t valueStart = keyEnd + middle.size();
+  size_t valueEnd = plainUntilQuote(line, valueStart);
+  if (valueEnd == std::string_view::npos || line.substr(valueEnd) != tail) return false;
+  out.key.assign(line.substr(head.size(), keyEnd - head.size()));
+  out.value.assign(line.substr(valueStart, valueEnd - valueStart));
+  return true;
+}
+
+}  // namespace
+
 bool DataManager::DecodeLine(const std::string& line, KeyValue& out) {
+  if (DecodePlainLine(line, out)) return true;
+  return DecodeLineWithParser(line, out);
+}
+
+bool DataManager::DecodeLineWithParser(const std::string& line, KeyValue& out) {
   if (line.empty() || line.front() != '{') return false;
   ordered_json j = ordered_json::parse(line, nullptr, false);
   if (!j.is_object()) return false;
@@ -186,6 +226,7 @@ void DataManager::Init() {
   keyValueDict.clear();
   _shadowed.clear();
 
+  RemoveLeftoverTemporaryFiles();
   std::vector<std::string> paths = ReadFileList();
   std::sort(paths.begin(), paths.end());
   for (const auto& path : paths) {
@@ -197,6 +238,9 @@ void DataManager::Init() {
     keyStringsForFileDict.push_back({path, Files::ReadAllLines(path)});
   }
 
+  size_t lineCount = 0;
+  for (const auto& file : keyStringsForFileDict) lineCount += file.lines.size();
+  keyValueDict.reserve(lineCount);
   KeyValue kv;
   for (const auto& file : keyStringsForFileDict) {
     for (size_t i = 0; i < file.lines.size(); ++i) {

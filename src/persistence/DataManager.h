@@ -64,6 +64,8 @@ class DataManager : public Component {
   static std::string EncodeLine(const std::string& key, const std::string& value);
   // True when the line is a record with string members "key" and "value".
   static bool DecodeLine(const std::string& line, KeyValue& out);
+  // The same decision by the JSON parser alone; DecodeLine takes a shortcut for plain lines.
+  static bool DecodeLineWithParser(const std::string& line, KeyValue& out);
 
   // Inspection: the store's files in file order, and a file's lines as kept in memory.
   std::vector<std::string> filePaths() const;
