@@ -48,18 +48,18 @@ void RemoveLeftoverTemporaryFiles() {
   }
 }
 
-std::vector<std::string> ReadFileList() {
-  std::vector<std::string> paths;
+DataManager::FilePaths ReadFileList() {
+  DataManager::FilePaths list;
   std::string text = Preferences::GetString(DataManager::filePathKey, "");
-  if (text.empty()) return paths;
+  if (text.empty()) return list;
   ordered_json j = ordered_json::parse(text, nullptr, false);
   if (!j.is_object() || !j.contains("filePtahs") || !j["filePtahs"].is_array()) {
     Debug::LogWarning("DataManager: the stored file list does not decode; starting without it");
-    return paths;
+    return list;
   }
   for (const auto& p : j["filePtahs"])
-    if (p.is_string()) paths.push_back(p.get<std::string>());
-  return paths;
+    if (p.is_string()) list.filePtahs.push_back(p.get<std::string>());
+  return list;
 }
 
 }  // namespace
@@ -214,7 +214,14 @@ void DataManager::Awake() {
   if (!current) {
     s_instance = this;
     DontDestroyOnLoad(sceneObject());
-    Init();
+    try {
+      Init();
+    } catch (...) {
+      // A store that could not read its files must not take writes: they could replace those files.
+      s_instance = nullptr;
+      Destroy(&sceneObject());
+      throw;
+    }
   } else if (current != this) {
     Destroy(&sceneObject());
   }
@@ -222,44 +229,50 @@ void DataManager::Awake() {
 
 void DataManager::Init() {
   folderPath = AppFolders::persistentDataPath();
-  keyStringsForFileDict.clear();
-  keyValueDict.clear();
-  _shadowed.clear();
-
   RemoveLeftoverTemporaryFiles();
-  std::vector<std::string> paths = ReadFileList();
+
+  // Built aside and swapped in, so a read failure leaves the store as it was.
+  std::vector<FileLines> files;
+  std::unordered_map<std::string, KeyValueWithDetails> keys;
+  std::unordered_set<std::string> shadowed;
+
+  std::vector<std::string> paths = ReadFileList().filePtahs;
   std::sort(paths.begin(), paths.end());
   for (const auto& path : paths) {
     if (!IsStoreFile(path)) {
       Debug::LogWarning("DataManager: ignoring listed file outside the app data folder: " + path);
       continue;
     }
-    if (!Files::Exists(path) || FileIndex(path) != npos) continue;
-    keyStringsForFileDict.push_back({path, Files::ReadAllLines(path)});
+    if (!Files::Exists(path)) continue;
+    if (std::any_of(files.begin(), files.end(), [&](const FileLines& f) { return f.path == path; })) continue;
+    files.push_back({path, Files::ReadAllLines(path)});
   }
 
   size_t lineCount = 0;
-  for (const auto& file : keyStringsForFileDict) lineCount += file.lines.size();
-  keyValueDict.reserve(lineCount);
+  for (const auto& file : files) lineCount += file.lines.size();
+  keys.reserve(lineCount);
   KeyValue kv;
-  for (const auto& file : keyStringsForFileDict) {
+  for (const auto& file : files) {
     for (size_t i = 0; i < file.lines.size(); ++i) {
       if (!DecodeLine(file.lines[i], kv)) {
         Debug::LogWarning("DataManager: skipping line " + std::to_string(i + 1) + " of " + file.path +
                           ": not a key-value record");
         continue;
       }
-      auto [it, added] = keyValueDict.try_emplace(kv.key);
+      auto [it, added] = keys.try_emplace(kv.key);
       if (added) {
         it->second.key = kv.key;
         it->second.value = std::move(kv.value);
         it->second.lineNo = static_cast<int>(i);
         it->second.filePath = file.path;
       } else {
-        _shadowed.insert(kv.key);  // the first line wins
+        shadowed.insert(kv.key);  // the first line wins
       }
     }
   }
+  keyStringsForFileDict = std::move(files);
+  keyValueDict = std::move(keys);
+  _shadowed = std::move(shadowed);
 }
 
 // ---- static operations ----
@@ -336,10 +349,10 @@ std::string DataManager::NewFilePath() const {
 }
 
 void DataManager::WriteFileList() {
-  ordered_json list = ordered_json::array();
-  for (const auto& f : keyStringsForFileDict) list.push_back(f.path);
+  FilePaths list;
+  for (const auto& f : keyStringsForFileDict) list.filePtahs.push_back(f.path);
   ordered_json j;
-  j["filePtahs"] = std::move(list);
+  j["filePtahs"] = list.filePtahs;
   Preferences::SetString(filePathKey, j.dump());
 }
 

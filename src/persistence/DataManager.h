@@ -31,11 +31,17 @@ class DataManager : public Component {
     std::string filePath;
   };
 
+  // The stored file list: {"filePtahs":[...]} under the preference "file_path" (spelled so).
+  struct FilePaths {
+    std::vector<std::string> filePtahs;
+  };
+
   static constexpr int maxLinePerFile = 10000;
   static constexpr const char* filePathKey = "file_path";
   static inline std::string folderPath;
 
-  // The live store; made on a persistent scene object "DataManager" when there is none.
+  // The live store; made on a persistent scene object "DataManager" when there is none. Raises
+  // IOException when the files cannot be read; the next call tries again.
   static DataManager& instance();
 
   // Writes raise IOException when the file cannot be written; memory then stays as the disk is.
@@ -52,7 +58,8 @@ class DataManager : public Component {
   // Deletes every file directly inside the app data folder, then loads again.
   static void DeleteAll();
 
-  // Loads the listed files from the app data folder, replacing what is in memory.
+  // Loads the listed files from the app data folder, replacing what is in memory. IOException when
+  // a listed file cannot be read; memory then stays as it was (and a new store is not registered).
   void Init();
 
   // Text forms: ints in decimal, floats in the shortest invariant decimal text that reads back exactly.

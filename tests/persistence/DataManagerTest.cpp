@@ -271,6 +271,17 @@ TEST_F(DataManagerTest, AFailedWriteIsReportedAndChangesNothing) {
   EXPECT_EQ(Files::ReadAllLines(File(0)), (std::vector<std::string>{Line("a", "1"), Line("new", "x")}));
 }
 
+TEST_F(DataManagerTest, AStoreThatCannotReadItsFilesTakesNoWrites) {
+  std::filesystem::create_directories(AppFolders::persistentDataPath());
+  std::filesystem::create_symlink("/proc/self/mem", File(0));  // a file whose reads fail
+  Preferences::SetString("file_path", ListJson({File(0)}));
+  EXPECT_THROW(DataManager::SetString("a", "1"), IOException);
+  EXPECT_THROW(DataManager::HasKey("a"), IOException);  // tried again, not half loaded
+  EXPECT_TRUE(std::filesystem::is_symlink(File(0)));
+  Step();
+  EXPECT_TRUE(world.persistentScene().roots().empty());  // the failed store is gone
+}
+
 TEST_F(DataManagerTest, TextThatIsNotUtf8IsRefused) {
   EXPECT_THROW(DataManager::SetString("k", "\xff\xfe"), ArgumentException);
   EXPECT_THROW(DataManager::SetString("\xc3", "v"), ArgumentException);

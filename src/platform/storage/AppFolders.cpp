@@ -24,11 +24,18 @@ std::string Home() {
   throw IOException("cannot find the home folder: HOME is not set");
 }
 
+// One spelling per folder: the store's file list holds full paths and must match them next run.
+std::string Normal(const std::filesystem::path& p) {
+  std::string s = p.lexically_normal().string();
+  while (s.size() > 1 && s.back() == '/') s.pop_back();
+  return s;
+}
+
 // XDG says a relative value is invalid and must be ignored.
 std::string XdgBase(const char* variable, const char* fallbackUnderHome) {
   const char* v = std::getenv(variable);
-  if (v && v[0] == '/') return v;
-  return Home() + "/" + fallbackUnderHome;
+  if (v && v[0] == '/') return Normal(v);
+  return Normal(Home() + "/" + fallbackUnderHome);
 }
 
 std::string Made(std::string folder) {
@@ -63,8 +70,7 @@ void AppFolders::UseProfile(const std::string& dir) {
   std::error_code ec;
   std::filesystem::path abs = std::filesystem::absolute(dir, ec);
   if (ec) throw IOException("cannot use profile folder '" + dir + "': " + ec.message());
-  std::string norm = abs.lexically_normal().string();
-  while (norm.size() > 1 && norm.back() == '/') norm.pop_back();
+  std::string norm = Normal(abs);
   Files::CreateFolder(norm);
   std::lock_guard<std::mutex> lock(g_mutex);
   g_profile = norm;

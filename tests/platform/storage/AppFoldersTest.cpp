@@ -43,7 +43,7 @@ TEST_F(AppFoldersTest, DesktopFoldersFollowXdgAndFallBackUnderHome) {
   EXPECT_EQ(AppFolders::preferencesFile(), home / ".config/fieldstrip/preferences.sqlite");
   EXPECT_TRUE(std::filesystem::is_directory(home / ".local/share/fieldstrip"));
 
-  ::setenv("XDG_DATA_HOME", (home / "d").c_str(), 1);
+  ::setenv("XDG_DATA_HOME", (home / "./d//").c_str(), 1);  // one spelling, however it is written
   ::setenv("XDG_CACHE_HOME", (home / "c").c_str(), 1);
   ::setenv("XDG_CONFIG_HOME", "relative/config", 1);  // not absolute: ignored
   EXPECT_EQ(AppFolders::persistentDataPath(), home / "d/fieldstrip");

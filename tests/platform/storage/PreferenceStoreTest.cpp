@@ -16,7 +16,8 @@ class PreferenceStoreTest : public ::testing::Test {
 };
 
 TEST_F(PreferenceStoreTest, ValuesOfEachTypeSurviveReopening) {
-  const std::string binary("\0\xff'\"; DROP TABLE prefs; --", 28);
+  static constexpr char kBinary[] = "\0\xff'\"; DROP TABLE prefs; --";
+  const std::string binary(kBinary, sizeof kBinary - 1);
   {
     PreferenceStore s(file);
     s.SetInt("Coins", 150);
