@@ -253,10 +253,10 @@ void DataManager::Init() {
   keys.reserve(lineCount);
   KeyValue kv;
   for (const auto& file : files) {
+    size_t skipped = 0, firstSkipped = 0;
     for (size_t i = 0; i < file.lines.size(); ++i) {
       if (!DecodeLine(file.lines[i], kv)) {
-        Debug::LogWarning("DataManager: skipping line " + std::to_string(i + 1) + " of " + file.path +
-                          ": not a key-value record");
+        if (skipped++ == 0) firstSkipped = i;
         continue;
       }
       auto [it, added] = keys.try_emplace(kv.key);
@@ -269,6 +269,10 @@ void DataManager::Init() {
         shadowed.insert(kv.key);  // the first line wins
       }
     }
+    if (skipped)
+      Debug::LogWarning("DataManager: " + file.path + ": skipped " + std::to_string(skipped) +
+                        " line(s) that are not key-value records, first at line " + std::to_string(firstSkipped + 1) +
+                        "; they are kept in the file");
   }
   keyStringsForFileDict = std::move(files);
   keyValueDict = std::move(keys);
