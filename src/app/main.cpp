@@ -4,7 +4,6 @@
 #include <csignal>
 #include <cstdio>
 #include <thread>
-#include <filesystem>
 #include <string>
 
 #include "app/Version.h"
@@ -12,6 +11,8 @@
 #include "platform/core/World.h"
 #include "app/Runtime.h"
 #include "platform/desktop/DesktopWindow.h"
+#include "platform/storage/AppFolders.h"
+#include "platform/storage/Files.h"
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
@@ -30,10 +31,10 @@ int main(int argc, char** argv) {
   CLI11_PARSE(cli, argc, argv);
 
   if (!profile.empty()) {
-    std::error_code ec;
-    std::filesystem::create_directories(profile, ec);
-    if (ec) {
-      std::fprintf(stderr, "error: cannot use profile folder '%s': %s\n", profile.c_str(), ec.message().c_str());
+    try {
+      fs::AppFolders::UseProfile(profile);
+    } catch (const fs::IOException& e) {
+      std::fprintf(stderr, "error: cannot use profile folder '%s': %s\n", profile.c_str(), e.what());
       return 1;
     }
   }
