@@ -82,7 +82,12 @@ const SceneObject* Resources::Template(std::string_view name) {
   if (auto it = _templates.find(name); it != _templates.end()) return it->second.get();
   IndexTemplates();
   auto f = _templateFiles.find(name);
-  if (f == _templateFiles.end()) return nullptr;
+  if (f == _templateFiles.end()) {  // files may have been added since the folder was read
+    _indexed = false;
+    IndexTemplates();
+    f = _templateFiles.find(name);
+    if (f == _templateFiles.end()) return nullptr;
+  }
   if (IsLoadingTemplate(name)) throw LoadError({{f->second, "", "", "template includes itself: " + LoadingChain(name)}});
   std::string file = f->second;
   std::string text = ReadText(file);

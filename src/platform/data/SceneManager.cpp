@@ -54,7 +54,14 @@ std::optional<int> SceneManager::BuildIndexOf(std::string_view name) {
 std::shared_ptr<AsyncOperation> SceneManager::Queue(int index, std::string_view nameForError) {
   auto op = std::make_shared<AsyncOperation>();
   op->_index = index;
-  if (index < 0 || index >= sceneCountInBuildSettings()) {
+  size_t count = 0;
+  try {
+    count = _resources.scenes().size();
+  } catch (const LoadError& e) {
+    Fail(*op, e.what());
+    return op;
+  }
+  if (index < 0 || static_cast<size_t>(index) >= count) {
     Fail(*op, nameForError.empty() ? "no scene has build index " + std::to_string(index)
                                    : "no scene named '" + std::string(nameForError) + "' is in the scene list");
     return op;
@@ -72,7 +79,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) { r
 bool SceneManager::LoadScene(std::string_view name) {
   auto idx = BuildIndexOf(name);
   if (!idx) {
-    auto op = Queue(-1, name.empty() ? "(empty name)" : name);
+    Queue(-1, name.empty() ? "(empty name)" : name);  // fails, with the reason kept
     return false;
   }
   return LoadScene(*idx);
