@@ -886,9 +886,16 @@ std::vector<SceneEntry> LoadSceneList(const std::string& file, std::string_view 
 namespace {
 json ValueToJson(const FieldType& t, const void* p);
 
+// Floats read back to six decimals, so that 0.9f prints as 0.9 and -0 as 0.
+json FloatJson(double v) {
+  if (!std::isfinite(v)) return json();
+  double r = std::round(v * 1e6) / 1e6;
+  return r == 0 ? 0.0 : r;
+}
+
 json Floats(const float* f, size_t n) {
   json a = json::array();
-  for (size_t i = 0; i < n; ++i) a.push_back(f[i]);
+  for (size_t i = 0; i < n; ++i) a.push_back(FloatJson(f[i]));
   return a;
 }
 
@@ -915,7 +922,7 @@ json ValueToJson(const FieldType& t, const void* p) {
   switch (t.kind) {
     case FieldKind::Bool: return *static_cast<const bool*>(p);
     case FieldKind::Int: return ReadInt(p, t.bytes, t.isSigned);
-    case FieldKind::Float: return t.bytes == 8 ? *static_cast<const double*>(p) : double{*static_cast<const float*>(p)};
+    case FieldKind::Float: return t.bytes == 8 ? json(*static_cast<const double*>(p)) : FloatJson(*static_cast<const float*>(p));
     case FieldKind::String: return *static_cast<const std::string*>(p);
     case FieldKind::Enum: {
       int64_t v = ReadInt(p, t.bytes, t.isSigned);
