@@ -261,6 +261,9 @@ int ScenarioRunner::Run(std::istream& script, const std::string& fileName) {
     } catch (const ExpectationFailed& e) {
       _err << where << "failed: " << text << "\n" << where << e.what() << "\n";
       return 1;
+    } catch (const std::exception& e) {  // the game itself threw
+      _err << where << "failed: " << text << "\n" << where << "error: " << e.what() << "\n";
+      return 1;
     }
   }
   return 0;

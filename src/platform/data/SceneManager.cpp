@@ -21,8 +21,9 @@ SceneManager::SceneManager(World& world, Resources& resources)
 
 SceneManager::~SceneManager() {
   *_self = nullptr;
-  for (auto& op : _ops)
-    if (op->_scene) _world.UnloadScene(*op->_scene);
+  if (World::HasCurrent() && &World::Current() == &_world)  // held-back scenes of a world still running
+    for (auto& op : _ops)
+      if (op->_scene) _world.UnloadScene(*op->_scene);
   if (g_current == this) g_current = _previous;
 }
 
