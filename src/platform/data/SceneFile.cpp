@@ -106,8 +106,6 @@ class Loader {
       Problem(parentPath, "children", "an object entry must be a JSON object, not " + Describe(j));
       return nullptr;
     }
-    CheckKeys(j, {"name", "active", "layer", "tag", "transform", "components", "children", "template", "overrides"},
-              Join(parentPath, j.value("name", std::string("?"))), "an object");
     std::string name;
     if (auto it = j.find("name"); it != j.end()) {
       if (it->is_string())
@@ -128,6 +126,8 @@ class Loader {
       obj = Create(name, parent, scene);
     }
     std::string path = Join(parentPath, obj->name());
+    CheckKeys(j, {"name", "active", "layer", "tag", "transform", "components", "children", "template", "overrides"}, path,
+              "an object");
     if (j.contains("overrides") && !instance) Problem(path, "overrides", "only an instance of a template has overrides");
 
     if (auto it = j.find("active"); it != j.end()) {
@@ -400,6 +400,10 @@ class Loader {
       }
       case FieldKind::Float:
         if (!v.is_number()) return WrongKind(t, v, object, field);
+        if (t.bytes == 4 && std::fabs(v.get<double>()) > std::numeric_limits<float>::max()) {
+          Problem(object, field, "number " + Describe(v) + " is out of range");
+          return false;
+        }
         if (t.bytes == 8)
           *static_cast<double*>(p) = v.get<double>();
         else
@@ -809,7 +813,7 @@ void BuiltScene::Activate() {
 }
 
 std::vector<std::unique_ptr<DataAsset>> LoadDataAssetFiles(const std::vector<DataFileText>& files, Resources& resources) {
-  std::vector<std::unique_ptr<DataAsset>> out;
+  std::vector<std::unique_ptr<DataAsset>> out, discarded;
   std::vector<LoadProblem> problems;
   std::vector<std::unique_ptr<Loader>> loaders;
   for (auto& f : files) {
@@ -836,14 +840,12 @@ std::vector<std::unique_ptr<DataAsset>> LoadDataAssetFiles(const std::vector<Dat
           }
           bool duplicate = false;
           for (auto& o : out) duplicate = duplicate || o->name() == name;
-          if (duplicate) {
-            loader->Problem(name, "name", "another data asset already has this name");
-            continue;
-          }
+          if (duplicate) loader->Problem(name, "name", "another data asset already has this name");
           auto asset = info->createAsset();
           asset->SetName(name);
           if (auto it = a.find("fields"); it != a.end()) loader->ReadRecord(*info, info->self(asset.get()), *it, name, "");
-          out.push_back(std::move(asset));
+          // a duplicate is still checked; it is kept aside until its references are resolved
+          (duplicate ? discarded : out).push_back(std::move(asset));
         }
       }
     }

@@ -153,6 +153,33 @@ TEST_F(LoaderTest, ReportsEveryProblemOfAFile) {
   EXPECT_EQ(problems[0].ToString(), "templates/T.json: object 'R', field 'Probe.count': expected an integer, got \"x\"");
 }
 
+TEST_F(LoaderTest, DataAssetsAreFoundByNameAndCheckedByKind) {
+  Write("data/a.json", R"json({"assets": [{"name": "Kick", "type": "CurveAsset", "fields": {"curve": "Base"}},
+                                          {"name": "Base", "type": "CurveAsset", "fields": {"curve": [[0, 1], [1, 3]]}}]})json");
+  Write("data/b.json", R"json({"assets": [{"name": "Tips", "type": "TextSet", "fields": {"texts": ["one", "two"]}}]})json");
+  ASSERT_NE(resources->Load<CurveAsset>("Kick"), nullptr);
+  EXPECT_FLOAT_EQ(resources->Load<CurveAsset>("Kick")->curve.Evaluate(0.5f), 2.0f);  // copied from the named curve
+  EXPECT_EQ(resources->Load<TextSet>("Tips")->texts, (std::vector<std::string>{"one", "two"}));
+  EXPECT_EQ(resources->Load<CurveAsset>("Tips"), nullptr);
+  EXPECT_EQ(resources->Asset("Nope"), nullptr);
+  auto problems = Problems(R"json({"template":"T","objects":[{"name":"R","components":[{"type":"Probe","fields":{"curveAsset":"Tips"}}]}]})json");
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].message, "asset 'Tips' is a TextSet, not a CurveAsset");
+
+  Resources other(root / "other");
+  Write("other/data/a.json", R"json({"assets": [{"name": "X", "type": "TextSet"}, {"name": "X", "type": "Nope"}]})json");
+  Write("other/data/b.json", R"json({"assets": [{"name": "X", "type": "TextSet", "fields": {"texts": [1]}}]})json");
+  try {
+    other.Asset("X");
+    FAIL() << "loaded";
+  } catch (const LoadError& e) {
+    ASSERT_EQ(e.problems().size(), 3u) << e.what();
+    EXPECT_EQ(e.problems()[0].ToString(), "data/a.json: object 'X', field 'type': unknown data asset type 'Nope'");
+    EXPECT_EQ(e.problems()[1].ToString(), "data/b.json: object 'X', field 'name': another data asset already has this name");
+    EXPECT_EQ(e.problems()[2].field, "texts[0]");
+  }
+}
+
 TEST_F(LoaderTest, TemplateThatIncludesItselfFails) {
   Write("templates/A.json", R"({"template":"A","objects":[{"name":"A","children":[{"template":"B"}]}]})");
   Write("templates/B.json", R"({"template":"B","objects":[{"name":"B","children":[{"template":"A"}]}]})");
