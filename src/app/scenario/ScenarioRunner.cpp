@@ -14,6 +14,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/data/Resources.h"
 #include "platform/data/SceneFile.h"
 #include "platform/data/SceneManager.h"
 #include "platform/data/TypeRegistry.h"
@@ -241,6 +242,17 @@ int ScenarioRunner::Run(std::istream& script, const std::string& fileName) {
             throw ExpectationFailed("expected " + std::to_string(want) + " logged errors, got " + std::to_string(Debug::ErrorCount()));
         } else {
           throw ScriptError("unknown " + cmd + " '" + what + "'");
+        }
+      } else if (cmd == "set") {
+        Need(l, 6, "set field PATH TYPE FIELD JSON");
+        if (l.words[1] != "field") throw ScriptError("usage: set field PATH TYPE FIELD JSON");
+        Component& c = RequireComponent(_world, l.words[2], l.words[3]);
+        try {
+          SetFieldFromJson(c, l.words[4], l.rest[4], Resources::Current(), "scenario");
+        } catch (const LoadError& e) {
+          throw ScriptError(e.what());
+        } catch (const ArgumentException& e) {
+          throw ScriptError(e.what());
         }
       } else if (cmd == "call") {
         Need(l, 4, "call PATH TYPE OPERATION [JSON-ARGUMENT]");

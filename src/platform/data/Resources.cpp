@@ -121,9 +121,16 @@ std::vector<std::string> Resources::DataFiles() const {
 
 void Resources::EnsureAssets() {
   if (_assetsLoaded) return;
+  if (!_assetProblems.empty()) throw LoadError(_assetProblems);  // not read again for every reference
   std::vector<DataFileText> files;
-  for (auto& f : DataFiles()) files.push_back({f, ReadText(f)});
-  auto assets = LoadDataAssetFiles(files, *this);
+  std::vector<std::unique_ptr<DataAsset>> assets;
+  try {
+    for (auto& f : DataFiles()) files.push_back({f, ReadText(f)});
+    assets = LoadDataAssetFiles(files, *this);
+  } catch (const LoadError& e) {
+    _assetProblems = e.problems();
+    throw;
+  }
   for (auto& a : assets) AddAsset(std::move(a));
   _assetsLoaded = true;
 }

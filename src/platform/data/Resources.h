@@ -14,6 +14,7 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/data/DataAsset.h"
+#include "platform/data/SceneFile.h"
 
 namespace fs {
 
@@ -69,6 +70,7 @@ class Resources {
   std::vector<std::string> _loading;
   std::map<std::string, std::unique_ptr<DataAsset>, std::less<>> _assets;
   bool _assetsLoaded = false;
+  std::vector<LoadProblem> _assetProblems;  // of the data files, once they failed
   std::optional<std::vector<SceneEntry>> _scenes;
   Resources* _previous = nullptr;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <set>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Errors.h"
@@ -77,6 +78,12 @@ class Loader {
 
   void Problem(const std::string& object, const std::string& field, const std::string& message) {
     problems.push_back({_file, object, field, message});
+  }
+
+  // Problems of another file (a template, the data files), each taken once however often it is met.
+  void Merge(const LoadError& e) {
+    for (auto& p : e.problems())
+      if (_merged.insert(p.ToString()).second) problems.push_back(p);
   }
 
   bool Parse(std::string_view text, json& out) {
@@ -199,7 +206,7 @@ class Loader {
     try {
       tpl = _res->Template(tname);
     } catch (const LoadError& e) {
-      for (auto& p : e.problems()) problems.push_back(p);
+      Merge(e);
       Problem(here, "template", "template '" + tname + "' failed to load");
       return nullptr;
     }
@@ -557,7 +564,6 @@ class Loader {
       if (Floats(k, 2, f, 4)) {
         key = {f[0], f[1], f[2], f[3]};
       } else if (k.is_object()) {
-        Loader& self = *this;
         bool ok = true;
         auto num = [&](const char* n, float& out, bool required) {
           auto it = k.find(n);
@@ -572,7 +578,7 @@ class Loader {
         num("value", key.value, true);
         num("inTangent", key.inTangent, false);
         num("outTangent", key.outTangent, false);
-        self.CheckKeys(k, {"time", "value", "inTangent", "outTangent"}, object, "a key");
+        CheckKeys(k, {"time", "value", "inTangent", "outTangent"}, object, "a key");
         if (!ok) {
           Problem(object, field + "[" + std::to_string(i) + "]", "a key needs numbers time and value (and optional inTangent, outTangent)");
           return false;
@@ -663,7 +669,7 @@ class Loader {
     try {
       return _res->Asset(name);
     } catch (const LoadError& e) {
-      for (auto& p : e.problems()) problems.push_back(p);
+      Merge(e);
       return nullptr;
     }
   }
@@ -772,6 +778,7 @@ class Loader {
   std::vector<Pending> _pending;
   std::unique_ptr<SceneObject> _detachedRoot;
   bool _rootActiveFromTemplate = false;
+  std::set<std::string> _merged;
 };
 
 }  // namespace
@@ -997,6 +1004,31 @@ std::string FieldToJson(Component& component, std::string_view field) {
   const FieldInfo* f = info->FindField(field);
   if (!f) throw ArgumentException(info->name + " has no field '" + std::string(field) + "'");
   return ValueToJson(*f->type, f->access(info->self(&component))).dump();
+}
+
+void SetFieldFromJson(Component& component, std::string_view field, std::string_view jsonText, Resources& resources,
+                      const std::string& source) {
+  const TypeInfo* info = TypeRegistry::Global().TypeOf(component);
+  if (!info) throw ArgumentException(std::string("Component type '") + component.TypeName() + "' is not registered");
+  const FieldInfo* f = field == "enabled" ? nullptr : info->FindField(field);
+  if (!f && field != "enabled") throw ArgumentException(info->name + " has no field '" + std::string(field) + "'");
+  Loader loader(source, &resources);
+  for (Scene* s : World::Current().loadedScenes())
+    for (auto& r : s->roots()) loader.roots.push_back(r.get());
+  json v;
+  std::string path = component.sceneObject().path(), fp = info->name + "." + std::string(field);
+  if (loader.Parse(jsonText, v)) {
+    if (!f) {
+      if (v.is_boolean())
+        component.SetEnabled(v.get<bool>());
+      else
+        loader.Problem(path, fp, "expected a bool, got " + Describe(v));
+    } else {
+      loader.ReadValue(*f->type, f->access(info->self(&component)), v, path, fp);
+      loader.Resolve();
+    }
+  }
+  if (!loader.problems.empty()) throw LoadError(std::move(loader.problems));
 }
 
 std::string ObjectStateJson(const SceneObject& object) {

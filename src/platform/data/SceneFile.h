@@ -64,6 +64,11 @@ std::vector<SceneEntry> LoadSceneList(const std::string& file, std::string_view 
 // A registered field's value as JSON text, in the file format; references read as paths or names.
 // Throws ArgumentException for an unknown field.
 std::string FieldToJson(Component& component, std::string_view field);
-std::string ObjectStateJson(const SceneObject& object);  // {"object":path,"active":..,"position":..,...}
+std::string ObjectStateJson(const SceneObject& object);
+// Sets a registered field (or "enabled") from JSON in the file format; object paths start at a root of
+// any loaded scene. Throws LoadError (file `source`) for a bad value, which may leave a list field
+// partly written; ArgumentException for an unknown field. For tools and scenarios.
+void SetFieldFromJson(Component& component, std::string_view field, std::string_view jsonText, Resources& resources,
+                      const std::string& source = "set");  // {"object":path,"active":..,"position":..,...}
 
 }  // namespace fs

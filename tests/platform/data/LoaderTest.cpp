@@ -178,6 +178,16 @@ TEST_F(LoaderTest, DataAssetsAreFoundByNameAndCheckedByKind) {
     EXPECT_EQ(e.problems()[1].ToString(), "data/b.json: object 'X', field 'name': another data asset already has this name");
     EXPECT_EQ(e.problems()[2].field, "texts[0]");
   }
+  // a scene or template meeting the broken data files many times reports their problems once
+  try {
+    LoadTemplateText("templates/U.json", R"json({"template":"U","objects":[{"name":"U","components":[
+      {"type":"Probe","fields":{"curveAsset":"X","curve":"X"}}, {"type":"Probe","fields":{"curveAsset":"X"}}]}]})json", other);
+    FAIL() << "loaded";
+  } catch (const LoadError& e) {
+    size_t fromData = 0;
+    for (auto& p : e.problems()) fromData += p.file.rfind("data/", 0) == 0;
+    EXPECT_EQ(fromData, 3u) << e.what();
+  }
 }
 
 TEST_F(LoaderTest, TemplateThatIncludesItselfFails) {
