@@ -1,6 +1,7 @@
 #include "app/scenario/ScenarioRunner.h"
 
 #include <cmath>
+#include <cstdio>
 #include <istream>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -154,6 +155,25 @@ std::optional<DateTime> ParseDate(const std::string& date, const std::string& ti
   return DateTime::FromCivil(y, mo, d, h, mi, s);
 }
 
+// "YYYY-MM-DDTHH:MM:SS" of a DateTime (days since 0001-01-01 back to a civil date).
+std::string FormatDate(DateTime d) {
+  int64_t secs = d.ticks / DateTime::TicksPerSecond;
+  int64_t days = secs / 86400, rem = secs % 86400;
+  // civil from days, counted from 0000-03-01 (0001-01-01 is day 306)
+  int64_t z = days + 306;
+  int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  int64_t doe = z - era * 146097;
+  int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  int64_t y = yoe + era * 400, doy = doe - (365 * yoe + yoe / 4 - yoe / 100), mp = (5 * doy + 2) / 153;
+  int64_t day = doy - (153 * mp + 2) / 5 + 1, month = mp < 10 ? mp + 3 : mp - 9;
+  if (month <= 2) ++y;
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%04lld-%02lld-%02lldT%02lld:%02lld:%02lld", static_cast<long long>(y),
+                static_cast<long long>(month), static_cast<long long>(day), static_cast<long long>(rem / 3600),
+                static_cast<long long>(rem / 60 % 60), static_cast<long long>(rem % 60));
+  return buf;
+}
+
 }  // namespace
 
 int ScenarioRunner::Run(std::istream& script, const std::string& fileName) {
@@ -235,6 +255,20 @@ int ScenarioRunner::Run(std::istream& script, const std::string& fileName) {
           } else {
             _out << json{{"object", l.words[2]}, {"type", l.words[3]}, {"field", l.words[4]}, {"value", got}}.dump() << "\n";
           }
+        } else if (what == "clock" && !expect) {
+          auto six = [](double v) { return std::round(v * 1e6) / 1e6; };
+          _out << json{{"now", FormatDate(DateTime::Now())}, {"time", six(Time::time())}, {"unscaledTime", six(Time::unscaledTime())},
+                       {"frame", Time::frameCount()}, {"timeScale", Time::timeScale()}}
+                      .dump()
+               << "\n";
+        } else if (what == "date" && expect) {
+          Need(l, 3, "expect date YYYY-MM-DD [HH:MM[:SS]]");
+          auto want = ParseDate(l.words[2], l.words.size() > 3 ? l.words[3] : "");
+          if (!want) throw ScriptError("a date is YYYY-MM-DD [HH:MM[:SS]]");
+          std::string got = FormatDate(DateTime::Now()), w = FormatDate(*want);
+          // to the second given: a date alone matches the whole day
+          size_t n = l.words.size() > 3 ? (l.words[3].size() <= 5 ? 16 : 19) : 10;
+          if (got.compare(0, n, w, 0, n) != 0) throw ExpectationFailed("expected " + w.substr(0, n) + ", got " + got);
         } else if (what == "errors" && expect) {
           Need(l, 3, "expect errors N");
           int want = static_cast<int>(Number(l.words[2], "an error count"));

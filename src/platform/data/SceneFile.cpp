@@ -114,11 +114,17 @@ class Loader {
       return nullptr;
     }
     std::string name;
+    bool badName = false;
     if (auto it = j.find("name"); it != j.end()) {
-      if (it->is_string())
-        name = it->get<std::string>();
-      else
+      badName = true;
+      if (!it->is_string())
         Problem(Join(parentPath, "?"), "name", "expected a string, got " + Describe(*it));
+      else if (it->get<std::string>().find('/') != std::string::npos)
+        Problem(Join(parentPath, it->get<std::string>()), "name", "a name cannot contain '/': paths could not reach it");
+      else {
+        name = it->get<std::string>();
+        badName = false;
+      }
     }
     SceneObject* obj = nullptr;
     bool instance = j.contains("template");
@@ -127,7 +133,7 @@ class Loader {
       if (!obj) return nullptr;
     } else {
       if (name.empty()) {
-        Problem(Join(parentPath, "?"), "name", "an object needs a name");
+        if (!badName) Problem(Join(parentPath, "?"), "name", "an object needs a name");
         name = "?";
       }
       obj = Create(name, parent, scene);

@@ -133,6 +133,8 @@ TEST_F(LoaderTest, BadInputNamesFileObjectAndField) {
        "R", "Probe.onClick[0].argument", "expected a number"},
       {"callback target", R"({"template":"T","objects":[{"name":"R","components":[{"type":"Probe","fields":{"onClick":[{"target":"Q","type":"Probe","operation":"Ping"}]}}]}]})",
        "R", "Probe.onClick[0].target", "no object at path 'Q'"},
+      {"slash in a name", R"({"template":"T","objects":[{"name":"R","children":[{"name":"a/b"}]}]})", "R/a/b", "name",
+       "a name cannot contain '/'"},
       {"two top objects", R"({"template":"T","objects":[{"name":"A"},{"name":"B"}]})", "", "objects", "exactly one top object"},
   };
   for (const BadCase& c : cases) {
