@@ -298,6 +298,20 @@ class TypeBuilder {
   TypeBuilder& Operation(std::string name, R (C::*fn)()) {
     return AddOperation(std::move(name), nullptr, [fn](void* self, const CallArgument&) { (static_cast<T*>(self)->*fn)(); });
   }
+  template <class R, class C>
+  TypeBuilder& Operation(std::string name, R (C::*fn)() const) {
+    return AddOperation(std::move(name), nullptr, [fn](void* self, const CallArgument&) { (static_cast<T*>(self)->*fn)(); });
+  }
+  template <class R, class C, class A>
+  TypeBuilder& Operation(std::string name, R (C::*fn)(A) const) {
+    using P = std::remove_cvref_t<A>;
+    std::string opName = name;
+    return AddOperation(std::move(name), &FieldTypeOf<ParamStorage<P>>(), [fn, opName](void* self, const CallArgument& a) {
+      auto v = detail::ArgumentAs<P>(a);
+      if (!v) detail::ThrowArgumentMismatch(opName, FieldTypeOf<ParamStorage<P>>());
+      (static_cast<T*>(self)->*fn)(*v);
+    });
+  }
   template <class R, class C, class A>
   TypeBuilder& Operation(std::string name, R (C::*fn)(A)) {
     using P = std::remove_cvref_t<A>;

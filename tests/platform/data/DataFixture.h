@@ -59,6 +59,8 @@ class Probe : public Component {
   static inline std::vector<std::string> log;
 
   void Ping() { ++pings; }
+  void Report(int times) const { reports += times; }
+  mutable int reports = 0;
   void Say(const std::string& s) { said = s; }
   void SetSpeed(float s) { speed = s; }
   void SetMode(Mode m) { mode = m; }

@@ -282,7 +282,8 @@ TEST_F(LoaderTest, PersistentCallbacksCallOperationsByName) {
     {"target": "R/A", "type": "Probe", "operation": "SetSpeed"},
     {"target": "R/A", "type": "Probe", "operation": "SetMode", "argument": "Fast"},
     {"target": "R/A", "type": "Probe", "operation": "Target", "argument": "R"},
-    {"target": "R/A", "type": "Probe", "operation": "Say", "argument": "configured"}]}}],
+    {"target": "R/A", "type": "Probe", "operation": "Say", "argument": "configured"},
+    {"target": "R/A", "type": "Probe", "operation": "Report", "argument": 3}]}}],
     "children": [{"name": "A", "components": [{"type": "Probe"}]}]}]})json");
   auto& calls = t->GetComponent<Probe>()->onClick;
   auto* a = t->child(0).GetComponent<Probe>();
@@ -292,6 +293,7 @@ TEST_F(LoaderTest, PersistentCallbacksCallOperationsByName) {
   EXPECT_EQ(a->mode, Mode::Fast);
   EXPECT_EQ(a->other.Get(), t.get());
   EXPECT_EQ(a->said, "configured");
+  EXPECT_EQ(a->reports, 3);
   EXPECT_EQ(FieldToJson(*t->GetComponent<Probe>(), "onClick").substr(0, 56),
             R"([{"target":"R/A","type":"Probe","operation":"Ping"},{"ta)");
   // a caller's value of the wrong kind is refused, not converted

@@ -37,7 +37,8 @@ FS_REGISTER_COMPONENT(Probe) {
       .Operation("Say", &Probe::Say)
       .Operation("SetSpeed", &Probe::SetSpeed)
       .Operation("SetMode", &Probe::SetMode)
-      .Operation("Target", &Probe::Target);
+      .Operation("Target", &Probe::Target)
+      .Operation("Report", &Probe::Report);
 }
 
 }  // namespace fs::testing
