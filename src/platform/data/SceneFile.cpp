@@ -1,6 +1,7 @@
 // The loader of scene, template and data asset files, and the JSON form of registered fields.
 #include "platform/data/SceneFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -87,9 +88,30 @@ class Loader {
   }
 
   bool Parse(std::string_view text, json& out) {
-    try {
-      out = json::parse(text.begin(), text.end());
+    // A key given twice would silently lose one value: each object's keys are checked while parsing.
+    std::vector<std::vector<std::string>> keys;
+    std::vector<std::string> duplicates;
+    auto check = [&](int, json::parse_event_t event, json& parsed) {
+      switch (event) {
+        case json::parse_event_t::object_start: keys.emplace_back(); break;
+        case json::parse_event_t::object_end: keys.pop_back(); break;
+        case json::parse_event_t::key: {
+          auto& seen = keys.back();
+          const auto& k = parsed.get_ref<const std::string&>();
+          if (std::find(seen.begin(), seen.end(), k) != seen.end())
+            duplicates.push_back(k);
+          else
+            seen.push_back(k);
+          break;
+        }
+        default: break;
+      }
       return true;
+    };
+    try {
+      out = json::parse(text.begin(), text.end(), check);
+      for (auto& k : duplicates) Problem("", k, "this key appears twice in one JSON object");
+      return duplicates.empty();
     } catch (const json::parse_error& e) {
       Problem("", "", std::string("malformed JSON: ") + e.what());
       return false;

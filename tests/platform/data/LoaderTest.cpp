@@ -135,6 +135,8 @@ TEST_F(LoaderTest, BadInputNamesFileObjectAndField) {
        "R", "Probe.onClick[0].target", "no object at path 'Q'"},
       {"slash in a name", R"({"template":"T","objects":[{"name":"R","children":[{"name":"a/b"}]}]})", "R/a/b", "name",
        "a name cannot contain '/'"},
+      {"duplicate key", R"({"template":"T","objects":[{"name":"R","components":[{"type":"Probe","fields":{"count":1,"count":2}}]}]})",
+       "", "count", "appears twice"},
       {"two top objects", R"({"template":"T","objects":[{"name":"A"},{"name":"B"}]})", "", "objects", "exactly one top object"},
   };
   for (const BadCase& c : cases) {
