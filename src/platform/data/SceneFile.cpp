@@ -293,6 +293,10 @@ class Loader {
       Problem(path, where, "the Transform is set through the object's \"transform\"");
       return nullptr;
     }
+    if (TypeRegistry::Global().IsAmbiguous(name)) {
+      Problem(path, where, "two registered types share the name '" + name + "'");
+      return nullptr;
+    }
     const TypeInfo* info = TypeRegistry::Global().Find(name);
     if (!info || info->category != TypeCategory::Component) {
       Problem(path, where, "unknown component type '" + name + "'");
@@ -558,6 +562,10 @@ class Loader {
           Problem(object, field, "a reference to any component needs {\"object\": path, \"type\": name}");
           return false;
         }
+        if (!type.empty() && TypeRegistry::Global().IsAmbiguous(type)) {
+          Problem(object, field, "two registered types share the name '" + type + "'");
+          return false;
+        }
         if (!type.empty() && type != "Transform" && !TypeRegistry::Global().Find(type)) {
           Problem(object, field, "unknown component type '" + type + "'");
           return false;
@@ -633,6 +641,10 @@ class Loader {
     CheckKeys(v, {"target", "type", "operation", "argument"}, object, "a callback");
     std::string type = v["type"].get<std::string>(), op = v["operation"].get<std::string>();
     const TypeInfo* info = TypeRegistry::Global().Find(type);
+    if (TypeRegistry::Global().IsAmbiguous(type)) {
+      Problem(object, field, "two registered types share the name '" + type + "'");
+      return false;
+    }
     if (!info || info->category != TypeCategory::Component) {
       Problem(object, field, "unknown component type '" + type + "'");
       return false;

@@ -83,10 +83,19 @@ std::vector<const TypeInfo*> TypeRegistry::types() const {
   return out;
 }
 
+bool TypeRegistry::IsAmbiguous(std::string_view name) const {
+  return std::find(_ambiguous.begin(), _ambiguous.end(), name) != _ambiguous.end();
+}
+
 TypeInfo& TypeRegistry::Add(TypeInfo info) {
   auto owned = std::make_unique<TypeInfo>(std::move(info));
   TypeInfo* raw = owned.get();
   auto& slot = _byName[raw->name];
+  if (slot && slot->cpp != raw->cpp) {
+    if (!IsAmbiguous(raw->name)) _ambiguous.push_back(raw->name);
+    _rejected.push_back(std::move(owned));
+    return *raw;
+  }
   if (slot) _byType.erase(slot->cpp);
   slot = std::move(owned);
   _byType[raw->cpp] = raw;

@@ -116,7 +116,11 @@ class TypeRegistry {
   const TypeInfo* TypeOf(const DataAsset& a) const { return Find(a.TypeName()); }
   std::vector<const TypeInfo*> types() const;
 
-  TypeInfo& Add(TypeInfo info);  // a second registration of one name replaces the first
+  // A second registration of the same C++ type replaces the first. Another type under a taken name is
+  // kept out and the name recorded as ambiguous, which data that names it then reports.
+  TypeInfo& Add(TypeInfo info);
+  bool IsAmbiguous(std::string_view name) const;
+  std::vector<std::string> ambiguousNames() const { return _ambiguous; }
   void AddEnum(std::type_index cpp, EnumInfo info);
 
   // Calls an operation of a registered component by name; returns false when it has none of that name.
@@ -126,6 +130,8 @@ class TypeRegistry {
   std::unordered_map<std::string, std::unique_ptr<TypeInfo>> _byName;
   std::unordered_map<std::type_index, TypeInfo*> _byType;
   std::unordered_map<std::type_index, EnumInfo> _enums;
+  std::vector<std::string> _ambiguous;
+  std::vector<std::unique_ptr<TypeInfo>> _rejected;  // still described by their registration, never found
 };
 
 namespace detail {

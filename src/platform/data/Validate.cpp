@@ -5,6 +5,7 @@
 
 #include "platform/core/World.h"
 #include "platform/data/Resources.h"
+#include "platform/data/TypeRegistry.h"
 
 namespace fs {
 
@@ -18,6 +19,8 @@ void Add(ValidationReport& r, std::set<std::string>& seen, const LoadError& e) {
 ValidationReport ValidateAssets(Resources& resources, World& world) {
   ValidationReport report;
   std::set<std::string> seen;
+  for (const std::string& name : TypeRegistry::Global().ambiguousNames())
+    report.problems.push_back({"(type registry)", "", name, "two registered types share this name; data cannot name either"});
   try {
     resources.Asset("");  // loads every data file
   } catch (const LoadError& e) {

@@ -137,6 +137,8 @@ TEST_F(LoaderTest, BadInputNamesFileObjectAndField) {
        "a name cannot contain '/'"},
       {"duplicate key", R"({"template":"T","objects":[{"name":"R","components":[{"type":"Probe","fields":{"count":1,"count":2}}]}]})",
        "", "count", "appears twice"},
+      {"ambiguous type", R"({"template":"T","objects":[{"name":"R","components":[{"type":"Twin"}]}]})", "R", "components",
+       "two registered types share the name 'Twin'"},
       {"two top objects", R"({"template":"T","objects":[{"name":"A"},{"name":"B"}]})", "", "objects", "exactly one top object"},
   };
   for (const BadCase& c : cases) {

@@ -41,4 +41,18 @@ FS_REGISTER_COMPONENT(Probe) {
       .Operation("Report", &Probe::Report);
 }
 
+// Two types under one name: data cannot tell them apart, so neither is found by it.
+namespace one {
+class Twin : public Component {
+  FS_COMPONENT(Twin)
+};
+FS_REGISTER_COMPONENT(Twin) {}
+}  // namespace one
+namespace two {
+class Twin : public Component {
+  FS_COMPONENT(Twin)
+};
+FS_REGISTER_COMPONENT(Twin) {}
+}  // namespace two
+
 }  // namespace fs::testing
