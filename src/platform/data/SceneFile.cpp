@@ -89,19 +89,23 @@ class Loader {
 
   bool Parse(std::string_view text, json& out) {
     // A key given twice would silently lose one value: each object's keys are checked while parsing.
-    std::vector<std::vector<std::string>> keys;
+    // One flat list of the keys of the open objects, so that no object allocates its own.
+    std::vector<std::string> keys;
+    std::vector<size_t> starts;
     std::vector<std::string> duplicates;
     auto check = [&](int, json::parse_event_t event, json& parsed) {
       switch (event) {
-        case json::parse_event_t::object_start: keys.emplace_back(); break;
-        case json::parse_event_t::object_end: keys.pop_back(); break;
+        case json::parse_event_t::object_start: starts.push_back(keys.size()); break;
+        case json::parse_event_t::object_end:
+          keys.resize(starts.back());
+          starts.pop_back();
+          break;
         case json::parse_event_t::key: {
-          auto& seen = keys.back();
           const auto& k = parsed.get_ref<const std::string&>();
-          if (std::find(seen.begin(), seen.end(), k) != seen.end())
+          if (std::find(keys.begin() + static_cast<std::ptrdiff_t>(starts.back()), keys.end(), k) != keys.end())
             duplicates.push_back(k);
           else
-            seen.push_back(k);
+            keys.push_back(k);
           break;
         }
         default: break;
