@@ -3,13 +3,21 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <thread>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <string>
+#include <thread>
 
+#include "app/Runtime.h"
 #include "app/Version.h"
+#include "app/scenario/ScenarioRunner.h"
 #include "platform/core/Debug.h"
 #include "platform/core/World.h"
-#include "app/Runtime.h"
+#include "platform/data/Resources.h"
+#include "platform/data/SceneManager.h"
+#include "platform/data/Validate.h"
 #include "platform/desktop/DesktopWindow.h"
 #include "platform/storage/AppFolders.h"
 #include "platform/storage/Files.h"
@@ -17,17 +25,37 @@
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
 void RequestStop(int) { g_stop = 1; }
+
+// The assets folder: next to the binary when installed, else the source tree's.
+std::filesystem::path DefaultAssets(const char* argv0) {
+  std::error_code ec;
+  auto beside = std::filesystem::absolute(argv0, ec).parent_path() / "assets";
+  if (!ec && std::filesystem::is_directory(beside / "scenes", ec)) return beside;
+  return FIELDSTRIP_SOURCE_ASSETS;
+}
+
+int Validate(fs::Resources& resources) {
+  fs::World world;
+  fs::ValidationReport r = fs::ValidateAssets(resources, world);
+  for (auto& p : r.problems) std::printf("error: %s\n", p.ToString().c_str());
+  std::printf("{\"scenes\":%d,\"templates\":%d,\"dataFiles\":%d,\"problems\":%zu}\n", r.scenes, r.templates, r.dataFiles,
+              r.problems.size());
+  return r.problems.empty() ? 0 : 1;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
   CLI::App cli{"Fieldstrip - build guns part by part, work their mechanisms, take them to the range."};
   cli.set_version_flag("--version", std::string("fieldstrip ") + FIELDSTRIP_VERSION);
-  bool headless = false;
+  bool headless = false, validate = false;
   int frames = -1;
-  std::string profile;
+  std::string profile, scenario, assets;
   cli.add_flag("--headless", headless, "Run without a window (tests, scenarios, machines without a display)");
   cli.add_option("--frames", frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
   cli.add_option("--profile", profile, "Keep data, cache and preferences under this folder");
+  cli.add_option("--assets", assets, "Use the scenes, templates and data under this folder");
+  cli.add_flag("--validate-assets", validate, "Load every scene, template and data file, print every problem, and exit");
+  cli.add_option("--scenario", scenario, "Run this scenario script (see docs/scenarios.md) and exit")->check(CLI::ExistingFile);
   CLI11_PARSE(cli, argc, argv);
 
   if (!profile.empty()) {
@@ -38,6 +66,8 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  fs::Resources resources(assets.empty() ? DefaultAssets(argv[0]) : std::filesystem::path(assets));
+  if (validate) return Validate(resources);
 
   if (!headless && !fs::DisplayAvailable()) {
     std::printf("No display found: running headless.\n");
@@ -48,6 +78,17 @@ int main(int argc, char** argv) {
   fs::World world;
   fs::Platform platform;
   fs::InstallPlatform(world, platform);
+  fs::SceneManager scenes(world, resources);
+  // The game opens on the first scene of the list; a failure is logged and leaves an empty scene.
+  if (scenes.sceneCountInBuildSettings() > 0) scenes.LoadScene(0);
+
+  if (!scenario.empty()) {
+    std::ifstream script(scenario);
+    fs::ScenarioRunner runner(world, scenes, std::cout, std::cerr);
+    int rc = runner.Run(script, scenario);
+    world.SendApplicationQuit();
+    return rc;
+  }
 
   if (!headless) {
     int ran = fs::RunWindowed(world, platform, frames);
@@ -56,6 +97,7 @@ int main(int argc, char** argv) {
     std::printf("{\"frames\":%d}\n", ran);
     return 0;
   }
+
   constexpr float kFrame = 1.0f / 60.0f;
   int ran = 0;
   if (frames >= 0) {  // as fast as possible: tests and scenarios

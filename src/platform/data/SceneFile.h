@@ -1,0 +1,74 @@
+// Scene, template and data asset files (JSON; the format is in docs/data-format.md). A load either
+// succeeds whole or fails with every problem found, each naming the file, the object path and the field;
+// a failed load leaves nothing behind.
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/SceneObject.h"
+#include "platform/data/DataAsset.h"
+
+namespace fs {
+
+class Resources;
+class Scene;
+
+struct LoadProblem {
+  std::string file, object, field, message;
+  // "file: object 'A/B', field 'x': message" (parts that are empty are left out)
+  std::string ToString() const;
+};
+
+class LoadError : public std::runtime_error {
+ public:
+  explicit LoadError(std::vector<LoadProblem> problems);
+  const std::vector<LoadProblem>& problems() const { return _problems; }
+
+ private:
+  std::vector<LoadProblem> _problems;
+};
+
+// A template file as a detached tree (nothing in it runs until it is instantiated).
+std::unique_ptr<SceneObject> LoadTemplateText(const std::string& file, std::string_view text, Resources& resources);
+
+// A scene file's objects built into `scene` (a loaded scene of the current world), held inactive:
+// nothing has run yet. Activate() switches on the roots that are active in the file, in file order,
+// which runs their creation calls as for a newly loaded scene.
+class BuiltScene {
+ public:
+  void Activate();
+  const std::vector<Ref<SceneObject>>& roots() const { return _roots; }
+
+ private:
+  friend BuiltScene BuildSceneText(const std::string&, std::string_view, Scene&, Resources&);
+  std::vector<Ref<SceneObject>> _roots;
+  std::vector<bool> _active;
+};
+BuiltScene BuildSceneText(const std::string& file, std::string_view text, Scene& scene, Resources& resources);
+
+// The assets of a set of data files (file, text); references to other assets resolve within the set
+// first, then through `resources`.
+struct DataFileText {
+  std::string file, text;
+};
+std::vector<std::unique_ptr<DataAsset>> LoadDataAssetFiles(const std::vector<DataFileText>& files, Resources& resources);
+
+struct SceneEntry;
+// The ordered scene list: {"scenes": [{"name": "Main", "file": "scenes/Main.json"}, ...]}.
+std::vector<SceneEntry> LoadSceneList(const std::string& file, std::string_view text);
+
+// A registered field's value as JSON text, in the file format; references read as paths or names.
+// Throws ArgumentException for an unknown field.
+std::string FieldToJson(Component& component, std::string_view field);
+std::string ObjectStateJson(const SceneObject& object);
+// Sets a registered field (or "enabled") from JSON in the file format; object paths start at a root of
+// any loaded scene. Throws LoadError (file `source`) for a bad value, which may leave a list field
+// partly written; ArgumentException for an unknown field. For tools and scenarios.
+void SetFieldFromJson(Component& component, std::string_view field, std::string_view jsonText, Resources& resources,
+                      const std::string& source = "set");  // {"object":path,"active":..,"position":..,...}
+
+}  // namespace fs

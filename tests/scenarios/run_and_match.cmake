@@ -1,0 +1,9 @@
+# Runs CMD (a ;-list); passes when it exits with EXIT_CODE and its output matches MATCH (ctest alone would
+# ignore the exit code once it matches output).
+execute_process(COMMAND ${CMD} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL ${EXIT_CODE})
+  message(FATAL_ERROR "exit code ${rc}, wanted ${EXIT_CODE}\n${out}${err}")
+endif()
+if(NOT "${out}${err}" MATCHES "${MATCH}")
+  message(FATAL_ERROR "output does not match '${MATCH}':\n${out}${err}")
+endif()
