@@ -13,14 +13,14 @@
 namespace fs {
 
 enum class FilterMode { Point, Bilinear };
-enum class WrapMode { Repeat, Clamp };
+enum class TextureWrapMode { Repeat, Clamp };
 
 class Texture2D : public Object {
  public:
   Texture2D(int width, int height);
   std::string name;
   FilterMode filterMode = FilterMode::Bilinear;
-  WrapMode wrapMode = WrapMode::Repeat;
+  TextureWrapMode wrapMode = TextureWrapMode::Repeat;
 
   int width() const { return _width; }
   int height() const { return _height; }

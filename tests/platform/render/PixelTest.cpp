@@ -39,7 +39,7 @@ TEST(Renderer, LitBoxAndCamoBlendAppearWhereTheyMust) {
   // Left half of the pattern is the red class, right half the blue class.
   auto pattern = std::make_shared<Texture2D>(2, 1);
   pattern->filterMode = FilterMode::Point;
-  pattern->wrapMode = WrapMode::Clamp;
+  pattern->wrapMode = TextureWrapMode::Clamp;
   pattern->SetPixel(0, 0, Color::red());
   pattern->SetPixel(1, 0, Color::blue());
   auto& camo = SceneObject::Create("camo");
