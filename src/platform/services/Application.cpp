@@ -24,6 +24,14 @@ std::string Lower(std::string s) {
 
 bool StartsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
 
+// The URL as it may appear in a log line: control characters shown as '?', long ones cut.
+std::string Printable(const std::string& url) {
+  std::string out = url.substr(0, 200);
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  return url.size() > 200 ? out + "..." : out;
+}
+
 }  // namespace
 
 const char* BuildVersion() { return FS_SERVICES_BUILD_VERSION; }
@@ -85,7 +93,7 @@ Resolution DesktopApplication::currentResolution() const { return {Screen::width
 bool DesktopApplication::OpenURL(const std::string& url) {
   std::string target = BrowserUrlFor(url);
   if (target.empty()) {
-    Debug::LogWarning("OpenURL refused \"" + url + "\": only http, https and market links are opened");
+    Debug::LogWarning("OpenURL refused \"" + Printable(url) + "\": only http, https and market links are opened");
     return false;
   }
   if (target != url) Debug::Log("OpenURL: " + url + " opens the store page " + target);

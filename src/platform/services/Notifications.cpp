@@ -24,6 +24,15 @@ bool SessionBusPresent() {
   return false;
 }
 
+// Asks the session bus whether a notification server is there (half a second at most). Without
+// dbus-send to ask with, notify-send is trusted to find it.
+bool NotificationServerAnswers() {
+  if (!ProgramOnPath("dbus-send")) return true;
+  return RunProcess({"dbus-send", "--session", "--print-reply", "--reply-timeout=500",
+                     "--dest=org.freedesktop.Notifications", "/org/freedesktop/Notifications",
+                     "org.freedesktop.Notifications.GetServerInformation"}) == 0;
+}
+
 }  // namespace
 
 DesktopNotifications::DesktopNotifications(std::string appName, Deliver deliver)
@@ -52,6 +61,11 @@ void DesktopNotifications::Show(const LocalNotification& n) {
   if (_deliver) {
     _deliver(n);
     return;
+  }
+  if (_service && !_serverChecked) {
+    _serverChecked = true;
+    _service = NotificationServerAnswers();
+    if (!_service) Debug::Log("No notification server answers; notifications go to the log");
   }
   if (_service) {
     std::vector<std::string> argv{"notify-send", "--app-name=" + _appName};

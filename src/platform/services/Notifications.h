@@ -31,7 +31,8 @@ class INotifications {
 class DesktopNotifications : public INotifications {
  public:
   using Deliver = std::function<void(const LocalNotification&)>;
-  // Without a deliverer: notify-send when a session bus and the program are there, else the log.
+  // Without a deliverer: notify-send when a session bus, the program and a notification server
+  // (asked on first use) are there, else the log.
   explicit DesktopNotifications(std::string appName = "Fieldstrip", Deliver deliver = {});
 
   int Schedule(const LocalNotification& notification, double delaySeconds) override;
@@ -50,6 +51,7 @@ class DesktopNotifications : public INotifications {
   std::string _appName;
   Deliver _deliver;
   bool _service = false;
+  bool _serverChecked = false;  // asked lazily, on the first notification shown
   std::vector<Pending> _pending;
   int _nextId = 1;
 };

@@ -137,3 +137,21 @@ TEST(HouseAdSetting, ParsesReadinessAndOutcome) {
 
 }  // namespace
 }  // namespace fs
+
+namespace fs {
+namespace {
+
+TEST(HouseAdTeardown, AWorldGoingAwayMidAdReportsFailedOnce) {
+  auto results = std::make_shared<std::vector<ShowResult>>();
+  {
+    World world;
+    HouseAdvertising ads;
+    ads.Initialize("1", false);
+    ads.Show("rewardedVideo", {[results](ShowResult r) { results->push_back(r); }});
+    world.Step(1.0f / 60);
+  }
+  EXPECT_EQ(*results, std::vector<ShowResult>{ShowResult::Failed});
+}
+
+}  // namespace
+}  // namespace fs
