@@ -73,6 +73,26 @@ TEST_F(HouseAdTest, SkippableCardOffersSkipAfterAFewSecondsAndAClickSkips) {
   EXPECT_EQ(Card(), nullptr);
 }
 
+TEST_F(HouseAdTest, CardCoversTheGameAndASecondShowFailsWithoutEndingTheFirst) {
+  auto& under = Box("GameButton", {0, 0}, {1280, 720});
+  under.sceneObject().AddComponent<Image>();
+  int gameClicks = 0;
+  under.sceneObject().AddComponent<Button>().onClick.AddListener([&] { ++gameClicks; });
+  Click({640, 360});
+  ASSERT_EQ(gameClicks, 1);
+
+  Show("rewardedVideo");
+  Show("video");
+  EXPECT_EQ(results, std::vector<ShowResult>{ShowResult::Failed});
+  Click({640, 360});
+  Click({1200, 680});  // where a skip button would be
+  EXPECT_EQ(gameClicks, 1);
+  StepSeconds(5.1f);
+  EXPECT_EQ(results, (std::vector<ShowResult>{ShowResult::Failed, ShowResult::Finished}));
+  Click({640, 360});
+  EXPECT_EQ(gameClicks, 2);
+}
+
 TEST_F(HouseAdTest, CardPlaysOnWhileTheGameIsPaused) {
   Time::SetTimeScale(0);
   Show("rewardedVideo");
