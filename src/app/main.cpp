@@ -101,10 +101,10 @@ int main(int argc, char** argv) {
   constexpr float kFrame = 1.0f / 60.0f;
   int ran = 0;
   if (frames >= 0) {  // as fast as possible: tests and scenarios
-    for (; ran < frames && !g_stop; ++ran) world.Step(kFrame);
+    for (; ran < frames && !g_stop && !platform.quitRequested; ++ran) world.Step(kFrame);
   } else {  // paced like the game, until interrupted
     auto next = std::chrono::steady_clock::now();
-    for (; !g_stop; ++ran) {
+    for (; !g_stop && !platform.quitRequested; ++ran) {
       world.Step(kFrame);
       next += std::chrono::microseconds(16667);
       std::this_thread::sleep_until(next);
