@@ -1,0 +1,736 @@
+// The Bullet side of the physics world: one collision object per scene object for its solid
+// colliders (a rigid body when it has a Rigidbody) and one for its triggers. Bullet simulates and
+// finds ray candidates in its broadphase; the ray tests themselves are exact (RayShapes).
+#include "platform/physics/PhysicsWorld.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Ray2D.h"
+#include "platform/physics/RayShapes.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace fs {
+
+namespace {
+
+btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
+Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
+Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+
+// Exact comparisons: a change of any size must reach the simulation.
+bool Same(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+bool Same(Quaternion a, Quaternion b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+
+constexpr float kMinExtent = 1e-4f;
+constexpr float kFriction = 0.6f;
+constexpr float kRollingFriction = 0.02f;
+
+float DampingOf(float drag) { return drag > 0 ? 1.0f - std::exp(-drag) : 0.0f; }
+
+std::unordered_map<const World*, PhysicsWorld*>& Registry() {
+  static std::unordered_map<const World*, PhysicsWorld*> registry;
+  return registry;
+}
+
+}  // namespace
+
+namespace detail {
+
+struct ChildShape {
+  Collider* collider = nullptr;
+  ShapeKind kind = ShapeKind::Box;
+  Vector3 offset;  // scaled, in the object's rotated frame
+  Vector3 half;    // box
+  float radius = 0;
+  float halfSegment = 0;
+  int axis = 1;
+};
+
+struct Part {
+  std::vector<ChildShape> children;
+  std::vector<std::unique_ptr<btCollisionShape>> shapes;
+  std::unique_ptr<btCollisionShape> root;  // compound, or empty for a rigid body without colliders
+  std::unique_ptr<btCollisionObject> object;
+  btRigidBody* body = nullptr;  // object as a rigid body
+};
+
+struct BodyRecord {
+  PhysicsWorld::Impl* owner = nullptr;
+  SceneObject* object = nullptr;
+  size_t index = 0;
+  Rigidbody* rigidbody = nullptr;
+  std::vector<Collider*> colliders;
+  Part solid, trigger;
+  bool dirty = true;
+  // What the simulation was last given or last gave back.
+  Vector3 position, scale;
+  Quaternion rotation;
+  std::vector<ShapeDesc> built;
+  bool builtKinematic = false;
+  float builtMass = 0;
+  bool builtGravity = true;
+  float builtDrag = 0, builtAngularDrag = 0;
+};
+
+}  // namespace detail
+
+using detail::BodyRecord;
+using detail::ChildShape;
+using detail::Part;
+using detail::ShapeDesc;
+using detail::ShapeKind;
+
+struct PhysicsWorld::Impl {
+  World* world = nullptr;
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+  std::vector<std::unique_ptr<BodyRecord>> records;
+  std::unordered_map<const SceneObject*, BodyRecord*> byObject;
+  std::vector<Collider2D*> colliders2D;
+  bool dirty = false;
+  int64_t syncedFrame = -1;
+
+  Impl() { dynamics.setGravity(btVector3(0, -9.81f, 0)); }
+  ~Impl() {
+    for (auto& r : records) DropParts(*r);
+  }
+
+  BodyRecord& RecordOf(SceneObject& o) {
+    auto it = byObject.find(&o);
+    if (it != byObject.end()) return *it->second;
+    auto rec = std::make_unique<BodyRecord>();
+    rec->object = &o;
+    rec->owner = this;
+    rec->index = records.size();
+    BodyRecord& r = *rec;
+    records.push_back(std::move(rec));
+    byObject[&o] = &r;
+    return r;
+  }
+
+  void MaybeForget(BodyRecord& r) {
+    if (r.rigidbody || !r.colliders.empty()) return;
+    DropParts(r);
+    byObject.erase(r.object);
+    size_t i = r.index;
+    if (i + 1 != records.size()) {
+      std::swap(records[i], records.back());
+      records[i]->index = i;
+    }
+    records.pop_back();
+  }
+
+  void DropPart(Part& p) {
+    if (p.object) {
+      if (p.body)
+        dynamics.removeRigidBody(p.body);
+      else
+        dynamics.removeCollisionObject(p.object.get());
+    }
+    p.object.reset();
+    p.body = nullptr;
+    p.root.reset();
+    p.shapes.clear();
+    p.children.clear();
+  }
+
+  void DropParts(BodyRecord& r) {
+    if (r.rigidbody && r.solid.body) {
+      r.rigidbody->_velocity = FromBt(r.solid.body->getLinearVelocity());
+      r.rigidbody->_angularVelocity = FromBt(r.solid.body->getAngularVelocity());
+    }
+    DropPart(r.solid);
+    DropPart(r.trigger);
+  }
+
+  static ChildShape Scaled(Collider* c, const ShapeDesc& d, Vector3 s) {
+    Vector3 a{std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
+    ChildShape ch;
+    ch.collider = c;
+    ch.kind = d.kind;
+    ch.offset = Vector3::Scale(d.center, s);
+    switch (d.kind) {
+      case ShapeKind::Box:
+        ch.half = Vector3::Max(Vector3::Scale(d.size, a) * 0.5f, {kMinExtent, kMinExtent, kMinExtent});
+        break;
+      case ShapeKind::Sphere:
+        ch.radius = std::max(d.radius * std::max({a.x, a.y, a.z}), kMinExtent);
+        break;
+      case ShapeKind::Capsule: {
+        ch.axis = std::clamp(d.direction, 0, 2);
+        float side = 0;
+        for (int i = 0; i < 3; ++i)
+          if (i != ch.axis) side = std::max(side, a[i]);
+        ch.radius = std::max(d.radius * side, kMinExtent);
+        ch.halfSegment = std::max(0.0f, d.height * a[ch.axis] * 0.5f - ch.radius);
+        break;
+      }
+    }
+    return ch;
+  }
+
+  static std::unique_ptr<btCollisionShape> ShapeFor(const ChildShape& ch) {
+    switch (ch.kind) {
+      case ShapeKind::Box: return std::make_unique<btBoxShape>(ToBt(ch.half));
+      case ShapeKind::Sphere: return std::make_unique<btSphereShape>(ch.radius);
+      case ShapeKind::Capsule:
+        if (ch.axis == 0) return std::make_unique<btCapsuleShapeX>(ch.radius, 2 * ch.halfSegment);
+        if (ch.axis == 2) return std::make_unique<btCapsuleShapeZ>(ch.radius, 2 * ch.halfSegment);
+        return std::make_unique<btCapsuleShape>(ch.radius, 2 * ch.halfSegment);
+    }
+    return nullptr;
+  }
+
+  static void BuildCompound(Part& p) {
+    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(p.children.size()));
+    for (auto& ch : p.children) {
+      p.shapes.push_back(ShapeFor(ch));
+      btTransform local;
+      local.setIdentity();
+      local.setOrigin(ToBt(ch.offset));
+      compound->addChildShape(local, p.shapes.back().get());
+    }
+    p.root = std::move(compound);
+  }
+
+  void Rebuild(BodyRecord& r) {
+    Vector3 v, w;
+    bool hadBody = r.rigidbody && r.solid.body;
+    if (r.rigidbody) {
+      v = hadBody ? FromBt(r.solid.body->getLinearVelocity()) : r.rigidbody->_velocity;
+      w = hadBody ? FromBt(r.solid.body->getAngularVelocity()) : r.rigidbody->_angularVelocity;
+    }
+    DropPart(r.solid);
+    DropPart(r.trigger);
+
+    Transform& t = r.object->transform();
+    r.position = t.position();
+    r.rotation = t.rotation();
+    r.scale = t.lossyScale();
+    btTransform pose(ToBt(r.rotation), ToBt(r.position));
+
+    r.built.clear();
+    for (Collider* c : r.colliders) {
+      ShapeDesc d = c->Describe();
+      r.built.push_back(d);
+      (d.isTrigger ? r.trigger : r.solid).children.push_back(Scaled(c, d, r.scale));
+    }
+
+    if (Rigidbody* rb = r.rigidbody) {
+      Part& p = r.solid;
+      if (p.children.empty())
+        p.root = std::make_unique<btEmptyShape>();
+      else
+        BuildCompound(p);
+      bool kinematic = rb->isKinematic;
+      float mass = kinematic ? 0.0f : std::max(rb->mass, 1e-7f);
+      btVector3 inertia(0, 0, 0);
+      if (!kinematic) {
+        if (p.children.empty())
+          inertia = btVector3(1, 1, 1) * mass;
+        else
+          p.root->calculateLocalInertia(mass, inertia);
+      }
+      btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, p.root.get(), inertia);
+      info.m_startWorldTransform = pose;
+      info.m_friction = kFriction;
+      info.m_rollingFriction = kRollingFriction;
+      info.m_spinningFriction = kRollingFriction;
+      info.m_linearDamping = DampingOf(rb->drag);
+      info.m_angularDamping = DampingOf(rb->angularDrag);
+      info.m_linearSleepingThreshold = 0.1f;
+      info.m_angularSleepingThreshold = 0.2f;
+      auto body = std::make_unique<btRigidBody>(info);
+      body->setUserPointer(&r);
+      if (p.children.empty()) body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+      if (kinematic) {
+        body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        body->setActivationState(DISABLE_DEACTIVATION);
+      } else {
+        // Small fast bodies (cases) would pass through thin floors in one step.
+        btVector3 mn, mx;
+        p.root->getAabb(btTransform::getIdentity(), mn, mx);
+        float extent = std::max(0.0f, (mx - mn).length() * 0.5f);
+        body->setCcdMotionThreshold(extent * 0.5f);
+        body->setCcdSweptSphereRadius(extent * 0.4f);
+      }
+      if (!rb->useGravity) body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+      p.body = body.get();
+      p.object = std::move(body);
+      if (p.children.empty())
+        dynamics.addRigidBody(p.body, btBroadphaseProxy::SensorTrigger, 0);
+      else
+        dynamics.addRigidBody(p.body);
+      if (!rb->useGravity) p.body->setGravity(btVector3(0, 0, 0));
+      if (!kinematic) {
+        p.body->setLinearVelocity(ToBt(v));
+        p.body->setAngularVelocity(ToBt(w));
+      }
+      r.builtKinematic = kinematic;
+      r.builtMass = rb->mass;
+      r.builtGravity = rb->useGravity;
+      r.builtDrag = rb->drag;
+      r.builtAngularDrag = rb->angularDrag;
+    } else if (!r.solid.children.empty()) {
+      AddStatic(r, r.solid, pose, btBroadphaseProxy::StaticFilter,
+                btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter, 0);
+    }
+    if (!r.trigger.children.empty())
+      AddStatic(r, r.trigger, pose, btBroadphaseProxy::SensorTrigger, 0, btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    r.dirty = false;
+  }
+
+  void AddStatic(BodyRecord& r, Part& p, const btTransform& pose, int group, int mask, int flags) {
+    BuildCompound(p);
+    auto obj = std::make_unique<btCollisionObject>();
+    obj->setCollisionShape(p.root.get());
+    obj->setWorldTransform(pose);
+    obj->setFriction(kFriction);
+    obj->setRollingFriction(kRollingFriction);
+    obj->setSpinningFriction(kRollingFriction);
+    obj->setCollisionFlags(obj->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT | flags);
+    obj->setUserPointer(&r);
+    p.object = std::move(obj);
+    dynamics.addCollisionObject(p.object.get(), group, mask);
+  }
+
+  static void Place(btCollisionObject* o, const btTransform& pose) {
+    if (o) o->setWorldTransform(pose);
+  }
+
+  // Transform and configuration into the simulation. `inStep`: a step follows, which refreshes
+  // the bounds of moving bodies itself.
+  void Sync(BodyRecord& r, bool inStep) {
+    if (!r.dirty) {
+      if (r.built.size() != r.colliders.size()) r.dirty = true;
+      for (size_t i = 0; !r.dirty && i < r.colliders.size(); ++i)
+        if (!(r.colliders[i]->Describe() == r.built[i])) r.dirty = true;
+      if (Rigidbody* rb = r.rigidbody) {
+        if (rb->isKinematic != r.builtKinematic || rb->mass != r.builtMass) r.dirty = true;
+      }
+    }
+    Transform& t = r.object->transform();
+    if (!r.dirty && !Same(t.lossyScale(), r.scale)) r.dirty = true;
+    if (r.dirty) {
+      Rebuild(r);
+      return;
+    }
+    if (Rigidbody* rb = r.rigidbody; rb && r.solid.body) {
+      btRigidBody* b = r.solid.body;
+      if (rb->useGravity != r.builtGravity) {
+        if (rb->useGravity) {
+          b->setFlags(b->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+          b->setGravity(dynamics.getGravity());
+        } else {
+          b->setFlags(b->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+          b->setGravity(btVector3(0, 0, 0));
+        }
+        b->activate();
+        r.builtGravity = rb->useGravity;
+      }
+      if (rb->drag != r.builtDrag || rb->angularDrag != r.builtAngularDrag) {
+        b->setDamping(DampingOf(rb->drag), DampingOf(rb->angularDrag));
+        r.builtDrag = rb->drag;
+        r.builtAngularDrag = rb->angularDrag;
+      }
+    }
+    Vector3 p = t.position();
+    Quaternion q = t.rotation();
+    if (Same(p, r.position) && Same(q, r.rotation)) return;
+    r.position = p;
+    r.rotation = q;
+    btTransform pose(ToBt(q), ToBt(p));
+    if (btRigidBody* b = r.solid.body) {
+      b->setWorldTransform(pose);
+      if (!b->isKinematicObject()) {
+        // Moved by hand: a teleport, not a motion.
+        b->setInterpolationWorldTransform(pose);
+        b->activate();
+      }
+      if (!inStep) dynamics.updateSingleAabb(b);
+    } else if (r.solid.object) {
+      Place(r.solid.object.get(), pose);
+      dynamics.updateSingleAabb(r.solid.object.get());
+    }
+    if (r.trigger.object) {
+      Place(r.trigger.object.get(), pose);
+      dynamics.updateSingleAabb(r.trigger.object.get());
+    }
+  }
+
+  void SyncAll(bool inStep) {
+    for (size_t i = 0; i < records.size(); ++i) Sync(*records[i], inStep);
+    dirty = false;
+    syncedFrame = Time::frameCount();
+  }
+
+  void SyncForQuery(bool autoSync) {
+    if (autoSync || dirty || syncedFrame != Time::frameCount()) SyncAll(false);
+  }
+
+  void WriteBack() {
+    for (auto& rp : records) {
+      BodyRecord& r = *rp;
+      btRigidBody* b = r.solid.body;
+      if (!b || b->isKinematicObject() || !b->isActive()) continue;
+      const btTransform& pose = b->getWorldTransform();
+      Transform& t = r.object->transform();
+      t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+      // Keep what the transform reads back, so rounding is not taken for a move by hand.
+      r.position = t.position();
+      r.rotation = t.rotation();
+      if (r.trigger.object) {
+        Place(r.trigger.object.get(), pose);
+        dynamics.updateSingleAabb(r.trigger.object.get());
+      }
+    }
+  }
+};
+
+// ---- ray queries ----
+
+namespace {
+
+struct RayQuery : btBroadphaseRayCallback {
+  Vector3 origin, dir;
+  float maxT;
+  int mask;
+  bool triggers;
+  bool all;
+  std::vector<RaycastHit> hits;  // every hit when `all`, else the nearest at most
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    auto* r = static_cast<BodyRecord*>(obj->getUserPointer());
+    if (!r || !Physics::LayerInMask(r->object->layer(), mask)) return true;
+    bool isTrigger = obj == r->trigger.object.get();
+    if (isTrigger && !triggers) return true;
+    const Part& part = isTrigger ? r->trigger : r->solid;
+    const btTransform& pose = obj->getWorldTransform();
+    Vector3 p = FromBt(pose.getOrigin());
+    Quaternion q = FromBt(pose.getRotation());
+    Quaternion inv = Quaternion::Inverse(q);
+    Vector3 localDir = inv * dir;
+    for (const ChildShape& ch : part.children) {
+      Vector3 localOrigin = inv * (origin - p) - ch.offset;
+      float limit = all || hits.empty() ? maxT : hits.front().distance;
+      detail::ShapeHit h;
+      bool hit = false;
+      switch (ch.kind) {
+        case ShapeKind::Box: hit = detail::RayBox(localOrigin, localDir, ch.half, limit, h); break;
+        case ShapeKind::Sphere: hit = detail::RaySphere(localOrigin, localDir, ch.radius, limit, h); break;
+        case ShapeKind::Capsule:
+          hit = detail::RayCapsule(localOrigin, localDir, ch.radius, ch.halfSegment, ch.axis, limit, h);
+          break;
+      }
+      if (!hit) continue;
+      RaycastHit rh;
+      rh.collider = ch.collider;
+      rh.distance = h.t;
+      rh.point = origin + dir * h.t;
+      rh.normal = (q * h.normal).normalized();
+      if (all || hits.empty())
+        hits.push_back(rh);
+      else
+        hits.front() = rh;
+    }
+    return true;
+  }
+};
+
+std::vector<RaycastHit> RunRay(PhysicsWorld::Impl& impl, const Ray& ray, float maxDistance, int layerMask,
+                               bool triggers, bool all) {
+  RayQuery q;
+  q.origin = ray.origin;
+  q.dir = ray.direction;
+  q.mask = layerMask;
+  q.triggers = triggers;
+  q.all = all;
+  if (ray.direction.sqrMagnitude() < 0.5f || !(maxDistance >= 0) || impl.records.empty()) return {};
+  // The broadphase walk needs a finite segment: past the far corner of everything there is nothing.
+  btVector3 mn, mx;
+  impl.broadphase.getBroadphaseAabb(mn, mx);
+  float reach = 0;
+  for (int i = 0; i < 8; ++i) {
+    Vector3 corner{(i & 1) ? mx.x() : mn.x(), (i & 2) ? mx.y() : mn.y(), (i & 4) ? mx.z() : mn.z()};
+    reach = std::max(reach, Vector3::Distance(corner, ray.origin));
+  }
+  float length = std::min(maxDistance, reach + 1.0f);
+  q.maxT = maxDistance;
+  btVector3 from = ToBt(ray.origin), dir = ToBt(ray.direction);
+  for (int i = 0; i < 3; ++i) {
+    q.m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / dir[i];
+    q.m_signs[i] = q.m_rayDirectionInverse[i] < 0.0 ? 1u : 0u;
+  }
+  q.m_lambda_max = length;
+  impl.broadphase.rayTest(from, from + dir * length, q);
+  if (all) std::sort(q.hits.begin(), q.hits.end(), [](auto& a, auto& b) { return a.distance < b.distance; });
+  return std::move(q.hits);
+}
+
+}  // namespace
+
+// ---- PhysicsWorld ----
+
+PhysicsWorld& PhysicsWorld::Of(World& world) {
+  if (PhysicsWorld* found = Find(&world)) return *found;
+  // The hook owns the physics world, so it goes when the World drops its hooks, after its objects.
+  std::shared_ptr<PhysicsWorld> owner(new PhysicsWorld(world));
+  PhysicsWorld* raw = owner.get();
+  world.fixedStepHooks.push_back([owner] { owner->Simulate(Time::fixedDeltaTime()); });
+  return *raw;
+}
+
+PhysicsWorld* PhysicsWorld::Find(const World* world) {
+  auto& reg = Registry();
+  auto it = reg.find(world);
+  return it == reg.end() ? nullptr : it->second;
+}
+
+PhysicsWorld& PhysicsWorld::Current() { return Of(World::Current()); }
+
+PhysicsWorld::PhysicsWorld(World& world) : _impl(std::make_unique<Impl>()) {
+  _impl->world = &world;
+  Registry()[&world] = this;
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  auto& reg = Registry();
+  auto it = reg.find(_impl->world);
+  if (it != reg.end() && it->second == this) reg.erase(it);
+  // Components that outlive us (none should) must not reach back.
+  for (auto& r : _impl->records)
+    if (r->rigidbody) r->rigidbody->_record = nullptr;
+}
+
+void PhysicsWorld::Simulate(float seconds) {
+  if (!(seconds > 0)) return;
+  _impl->SyncAll(true);
+  _impl->dynamics.stepSimulation(seconds, 0);
+  _impl->WriteBack();
+}
+
+void PhysicsWorld::SyncTransforms() { _impl->SyncAll(false); }
+
+Vector3 PhysicsWorld::gravity() const { return FromBt(_impl->dynamics.getGravity()); }
+
+void PhysicsWorld::SetGravity(Vector3 g) {
+  _impl->dynamics.setGravity(ToBt(g));
+  for (auto& r : _impl->records) {
+    btRigidBody* b = r->solid.body;
+    if (!b) continue;
+    if (!(b->getFlags() & BT_DISABLE_WORLD_GRAVITY)) b->setGravity(ToBt(g));
+    b->activate();
+  }
+}
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistance, int layerMask,
+                                                QueryTriggerInteraction triggers) {
+  _impl->SyncForQuery(autoSyncTransforms);
+  bool t = triggers == QueryTriggerInteraction::Collide ||
+           (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
+  auto hits = RunRay(*_impl, ray, maxDistance, layerMask, t, false);
+  if (hits.empty()) return std::nullopt;
+  return hits.front();
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, int layerMask,
+                                                 QueryTriggerInteraction triggers) {
+  _impl->SyncForQuery(autoSyncTransforms);
+  bool t = triggers == QueryTriggerInteraction::Collide ||
+           (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
+  return RunRay(*_impl, ray, maxDistance, layerMask, t, true);
+}
+
+void PhysicsWorld::Add(Collider& c) {
+  BodyRecord& r = _impl->RecordOf(c.sceneObject());
+  if (std::find(r.colliders.begin(), r.colliders.end(), &c) == r.colliders.end()) r.colliders.push_back(&c);
+  r.dirty = true;
+  _impl->dirty = true;
+}
+
+void PhysicsWorld::Remove(Collider& c) {
+  auto it = _impl->byObject.find(&c.sceneObject());
+  if (it == _impl->byObject.end()) return;
+  BodyRecord& r = *it->second;
+  auto pos = std::find(r.colliders.begin(), r.colliders.end(), &c);
+  if (pos == r.colliders.end()) return;
+  r.colliders.erase(pos);
+  // Gone from queries at once; the rest is rebuilt at the next sync.
+  for (Part* p : {&r.solid, &r.trigger})
+    std::erase_if(p->children, [&](const ChildShape& ch) { return ch.collider == &c; });
+  r.dirty = true;
+  _impl->dirty = true;
+  _impl->MaybeForget(r);
+}
+
+void PhysicsWorld::Add(Rigidbody& rb) {
+  BodyRecord& r = _impl->RecordOf(rb.sceneObject());
+  if (r.rigidbody && r.rigidbody != &rb) return;  // one rigid body per object: the first one counts
+  r.rigidbody = &rb;
+  rb._record = &r;
+  r.dirty = true;
+  _impl->dirty = true;
+  // A body needs its pose before the first query or step.
+  _impl->Rebuild(r);
+}
+
+void PhysicsWorld::Remove(Rigidbody& rb) {
+  auto it = _impl->byObject.find(&rb.sceneObject());
+  if (it == _impl->byObject.end()) return;
+  BodyRecord& r = *it->second;
+  if (r.rigidbody != &rb) return;
+  _impl->DropParts(r);
+  r.rigidbody = nullptr;
+  rb._record = nullptr;
+  r.dirty = true;
+  _impl->dirty = true;
+  _impl->MaybeForget(r);
+}
+
+void PhysicsWorld::Add(Collider2D& c) {
+  auto& list = _impl->colliders2D;
+  if (std::find(list.begin(), list.end(), &c) == list.end()) list.push_back(&c);
+}
+
+void PhysicsWorld::Remove(Collider2D& c) { std::erase(_impl->colliders2D, &c); }
+
+std::optional<RaycastHit2D> PhysicsWorld::Raycast2D(Vector2 origin, Vector2 direction, float distance, int layerMask,
+                                                    QueryTriggerInteraction triggers) {
+  bool t = triggers == QueryTriggerInteraction::Collide ||
+           (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
+  auto hits = detail::Cast2D(_impl->colliders2D, origin, direction, distance, layerMask, t, false);
+  if (hits.empty()) return std::nullopt;
+  return hits.front();
+}
+
+std::vector<RaycastHit2D> PhysicsWorld::Raycast2DAll(Vector2 origin, Vector2 direction, float distance,
+                                                     int layerMask, QueryTriggerInteraction triggers) {
+  bool t = triggers == QueryTriggerInteraction::Collide ||
+           (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
+  return detail::Cast2D(_impl->colliders2D, origin, direction, distance, layerMask, t, true);
+}
+
+size_t PhysicsWorld::bodyCount() const { return _impl->records.size(); }
+
+// ---- Rigidbody state, which lives in the simulation while the body is in one ----
+
+namespace {
+btRigidBody* BodyOf(const detail::BodyRecord* r) { return r ? r->solid.body : nullptr; }
+// Forces depend on mass and kind: settings changed since the last step must count already.
+btRigidBody* SyncedBodyOf(detail::BodyRecord* r) {
+  if (!r) return nullptr;
+  r->owner->Sync(*r, false);
+  return r->solid.body;
+}
+}  // namespace
+
+Rigidbody::Rigidbody(const Rigidbody& o)
+    : Component(o),
+      mass(o.mass),
+      drag(o.drag),
+      angularDrag(o.angularDrag),
+      useGravity(o.useGravity),
+      isKinematic(o.isKinematic),
+      _velocity(o.velocity()),
+      _angularVelocity(o.angularVelocity()) {}
+
+Rigidbody::~Rigidbody() {
+  if (_registeredIn)
+    if (auto* pw = PhysicsWorld::Find(_registeredIn)) pw->Remove(*this);
+}
+
+void Rigidbody::OnEnable() {
+  _registeredIn = &World::Current();
+  PhysicsWorld::Of(*_registeredIn).Add(*this);
+}
+
+void Rigidbody::OnDisable() {
+  if (auto* pw = PhysicsWorld::Find(_registeredIn)) pw->Remove(*this);
+  _registeredIn = nullptr;
+}
+
+Vector3 Rigidbody::velocity() const {
+  btRigidBody* b = BodyOf(_record);
+  return b ? FromBt(b->getLinearVelocity()) : _velocity;
+}
+
+void Rigidbody::SetVelocity(Vector3 v) {
+  if (btRigidBody* b = BodyOf(_record)) {
+    b->setLinearVelocity(ToBt(v));
+    b->activate();
+  }
+  _velocity = v;
+}
+
+Vector3 Rigidbody::angularVelocity() const {
+  btRigidBody* b = BodyOf(_record);
+  return b ? FromBt(b->getAngularVelocity()) : _angularVelocity;
+}
+
+void Rigidbody::SetAngularVelocity(Vector3 w) {
+  if (btRigidBody* b = BodyOf(_record)) {
+    b->setAngularVelocity(ToBt(w));
+    b->activate();
+  }
+  _angularVelocity = w;
+}
+
+void Rigidbody::AddForce(Vector3 f, ForceMode mode) {
+  btRigidBody* b = SyncedBodyOf(_record);
+  if (!b) {
+    // Outside a world only the immediate modes mean anything.
+    if (mode == ForceMode::VelocityChange) _velocity += f;
+    if (mode == ForceMode::Impulse && mass > 0) _velocity += f / mass;
+    return;
+  }
+  if (b->isKinematicObject()) return;
+  switch (mode) {
+    case ForceMode::Force: b->applyCentralForce(ToBt(f)); break;
+    case ForceMode::Acceleration: b->applyCentralForce(ToBt(f) / b->getInvMass()); break;
+    case ForceMode::Impulse: b->applyCentralImpulse(ToBt(f)); break;
+    case ForceMode::VelocityChange: b->setLinearVelocity(b->getLinearVelocity() + ToBt(f)); break;
+  }
+  b->activate();
+}
+
+void Rigidbody::AddTorque(Vector3 t, ForceMode mode) {
+  btRigidBody* b = SyncedBodyOf(_record);
+  if (!b) {
+    if (mode == ForceMode::VelocityChange) _angularVelocity += t;
+    return;
+  }
+  if (b->isKinematicObject()) return;
+  btVector3 bt = ToBt(t);
+  switch (mode) {
+    case ForceMode::Force: b->applyTorque(bt); break;
+    case ForceMode::Acceleration: b->applyTorque(b->getInvInertiaTensorWorld().inverse() * bt); break;
+    case ForceMode::Impulse: b->applyTorqueImpulse(bt); break;
+    case ForceMode::VelocityChange: b->setAngularVelocity(b->getAngularVelocity() + bt); break;
+  }
+  b->activate();
+}
+
+bool Rigidbody::IsSleeping() const {
+  btRigidBody* b = BodyOf(_record);
+  return b && !b->isKinematicObject() && b->getActivationState() == ISLAND_SLEEPING;
+}
+
+void Rigidbody::WakeUp() {
+  if (btRigidBody* b = BodyOf(_record)) b->activate(true);
+}
+
+}  // namespace fs
