@@ -60,6 +60,7 @@ struct Part {
   std::vector<ChildShape> children;
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
   std::unique_ptr<btCollisionShape> root;  // compound, or empty for a rigid body without colliders
+  btCollisionShape* shape = nullptr;       // what the object uses: root, or a lone centred child
   std::unique_ptr<btCollisionObject> object;
   btRigidBody* body = nullptr;  // object as a rigid body
 };
@@ -77,6 +78,7 @@ struct BodyRecord {
   Quaternion rotation;
   std::vector<ShapeDesc> built;
   bool builtKinematic = false;
+  CollisionDetectionMode builtMode = CollisionDetectionMode::Discrete;
   float builtMass = 0;
   bool builtGravity = true;
   float builtDrag = 0, builtAngularDrag = 0;
@@ -143,6 +145,7 @@ struct PhysicsWorld::Impl {
     p.object.reset();
     p.body = nullptr;
     p.root.reset();
+    p.shape = nullptr;
     p.shapes.clear();
     p.children.clear();
   }
@@ -195,6 +198,12 @@ struct PhysicsWorld::Impl {
   }
 
   static void BuildCompound(Part& p) {
+    // A compound costs much more in contacts; a lone centred shape does without.
+    if (p.children.size() == 1 && Same(p.children[0].offset, Vector3::zero())) {
+      p.shapes.push_back(ShapeFor(p.children[0]));
+      p.shape = p.shapes.back().get();
+      return;
+    }
     auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(p.children.size()));
     for (auto& ch : p.children) {
       p.shapes.push_back(ShapeFor(ch));
@@ -204,6 +213,7 @@ struct PhysicsWorld::Impl {
       compound->addChildShape(local, p.shapes.back().get());
     }
     p.root = std::move(compound);
+    p.shape = p.root.get();
   }
 
   void Rebuild(BodyRecord& r) {
@@ -231,10 +241,12 @@ struct PhysicsWorld::Impl {
 
     if (Rigidbody* rb = r.rigidbody) {
       Part& p = r.solid;
-      if (p.children.empty())
+      if (p.children.empty()) {
         p.root = std::make_unique<btEmptyShape>();
-      else
+        p.shape = p.root.get();
+      } else {
         BuildCompound(p);
+      }
       bool kinematic = rb->isKinematic;
       float mass = kinematic ? 0.0f : std::max(rb->mass, 1e-7f);
       btVector3 inertia(0, 0, 0);
@@ -242,9 +254,9 @@ struct PhysicsWorld::Impl {
         if (p.children.empty())
           inertia = btVector3(1, 1, 1) * mass;
         else
-          p.root->calculateLocalInertia(mass, inertia);
+          p.shape->calculateLocalInertia(mass, inertia);
       }
-      btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, p.root.get(), inertia);
+      btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, p.shape, inertia);
       info.m_startWorldTransform = pose;
       info.m_friction = kFriction;
       info.m_rollingFriction = kRollingFriction;
@@ -259,10 +271,10 @@ struct PhysicsWorld::Impl {
       if (kinematic) {
         body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
         body->setActivationState(DISABLE_DEACTIVATION);
-      } else {
-        // Small fast bodies (cases) would pass through thin floors in one step.
+      } else if (rb->collisionDetectionMode == CollisionDetectionMode::Continuous) {
+        // Swept when a step moves it by more than half its size, so it cannot pass thin walls.
         btVector3 mn, mx;
-        p.root->getAabb(btTransform::getIdentity(), mn, mx);
+        p.shape->getAabb(btTransform::getIdentity(), mn, mx);
         float extent = std::max(0.0f, (mx - mn).length() * 0.5f);
         body->setCcdMotionThreshold(extent * 0.5f);
         body->setCcdSweptSphereRadius(extent * 0.4f);
@@ -280,6 +292,7 @@ struct PhysicsWorld::Impl {
         p.body->setAngularVelocity(ToBt(w));
       }
       r.builtKinematic = kinematic;
+      r.builtMode = rb->collisionDetectionMode;
       r.builtMass = rb->mass;
       r.builtGravity = rb->useGravity;
       r.builtDrag = rb->drag;
@@ -296,7 +309,7 @@ struct PhysicsWorld::Impl {
   void AddStatic(BodyRecord& r, Part& p, const btTransform& pose, int group, int mask, int flags) {
     BuildCompound(p);
     auto obj = std::make_unique<btCollisionObject>();
-    obj->setCollisionShape(p.root.get());
+    obj->setCollisionShape(p.shape);
     obj->setWorldTransform(pose);
     obj->setFriction(kFriction);
     obj->setRollingFriction(kRollingFriction);
@@ -319,7 +332,9 @@ struct PhysicsWorld::Impl {
       for (size_t i = 0; !r.dirty && i < r.colliders.size(); ++i)
         if (!(r.colliders[i]->Describe() == r.built[i])) r.dirty = true;
       if (Rigidbody* rb = r.rigidbody) {
-        if (rb->isKinematic != r.builtKinematic || rb->mass != r.builtMass) r.dirty = true;
+        if (rb->isKinematic != r.builtKinematic || rb->mass != r.builtMass ||
+            rb->collisionDetectionMode != r.builtMode)
+          r.dirty = true;
       }
     }
     Transform& t = r.object->transform();
@@ -645,6 +660,7 @@ Rigidbody::Rigidbody(const Rigidbody& o)
       angularDrag(o.angularDrag),
       useGravity(o.useGravity),
       isKinematic(o.isKinematic),
+      collisionDetectionMode(o.collisionDetectionMode),
       _velocity(o.velocity()),
       _angularVelocity(o.angularVelocity()) {}
 

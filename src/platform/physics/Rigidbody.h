@@ -21,6 +21,11 @@ enum class ForceMode {
   VelocityChange  // distance / time, at once, mass ignored
 };
 
+enum class CollisionDetectionMode {
+  Discrete,   // contacts at the step's end poses: cheap, fine for anything that moves less than its size per step
+  Continuous  // swept between steps: small fast bodies do not pass through thin walls
+};
+
 class Rigidbody final : public Component {
   FS_COMPONENT(Rigidbody)
  public:
@@ -34,6 +39,7 @@ class Rigidbody final : public Component {
   float angularDrag = 0.05f;  // same for the spin
   bool useGravity = true;
   bool isKinematic = false;   // follows its Transform instead of being simulated
+  CollisionDetectionMode collisionDetectionMode = CollisionDetectionMode::Discrete;
 
   Vector3 velocity() const;
   void SetVelocity(Vector3 v);

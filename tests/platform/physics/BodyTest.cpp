@@ -99,6 +99,18 @@ TEST_F(Bodies, GravityDragAndForcesShapeTheFlight) {
   EXPECT_NEAR(pushed.transform().position().z, 50, 0.1f);
 }
 
+TEST_F(Bodies, ContinuousBodiesStopAtThinWalls) {
+  auto& wall = SceneObject::Create("Wall");
+  wall.transform().SetPosition({1, 1, 0});
+  wall.AddComponent<BoxCollider>().size = {0.01f, 2, 2};
+  Rigidbody& fast = MakeCase({0, 1, 0});
+  fast.useGravity = false;
+  fast.collisionDetectionMode = CollisionDetectionMode::Continuous;
+  fast.SetVelocity({40, 0, 0});  // 0.8 m per step against a 1 cm wall
+  Run(0.2f);
+  EXPECT_LT(fast.transform().position().x, 1.0f);
+}
+
 TEST_F(Bodies, MovingASimulatedBodyByHandTeleportsIt) {
   Rigidbody& rb = MakeCase({0, 0.5f, 0});
   Run(2);
