@@ -32,7 +32,7 @@ void Throw(std::vector<Rigidbody*>& cases) {
 }
 
 // 200 cases in flight, landing and settling; re-thrown every `range(0)` steps, so the time per
-// step averages over a whole throw.
+// step averages over a whole throw. `range(1)`: continuous collision detection on.
 void BM_ThrownCasesStepAt50Hz(benchmark::State& state) {
   World world;
   Time::SetFixedDeltaTime(0.02f);
@@ -44,6 +44,7 @@ void BM_ThrownCasesStepAt50Hz(benchmark::State& state) {
     o.AddComponent<BoxCollider>().size = {0.02f, 0.02f, 0.06f};
     auto& rb = o.AddComponent<Rigidbody>();
     rb.mass = 0.01f;
+    if (state.range(1)) rb.collisionDetectionMode = CollisionDetectionMode::Continuous;
     cases.push_back(&rb);
   }
   const int64_t period = state.range(0);
@@ -53,7 +54,7 @@ void BM_ThrownCasesStepAt50Hz(benchmark::State& state) {
     world.Step(0.02f);
   }
 }
-BENCHMARK(BM_ThrownCasesStepAt50Hz)->Arg(50)->Arg(150)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ThrownCasesStepAt50Hz)->Args({50, 0})->Args({150, 0})->Args({50, 1})->Unit(benchmark::kMicrosecond);
 
 // 1,000 ray casts with the bullet mask against 500 boxes of three layers, plus the frame's sync.
 void BM_1000RaycastsAgainst500Colliders(benchmark::State& state) {

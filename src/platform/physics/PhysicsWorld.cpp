@@ -104,6 +104,7 @@ struct PhysicsWorld::Impl {
   std::vector<Collider2D*> colliders2D;
   bool dirty = false;
   int64_t syncedFrame = -1;
+  size_t insertsSinceOptimize = 0;
 
   Impl() { dynamics.setGravity(btVector3(0, -9.81f, 0)); }
   ~Impl() {
@@ -282,6 +283,7 @@ struct PhysicsWorld::Impl {
       if (!rb->useGravity) body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
       p.body = body.get();
       p.object = std::move(body);
+      ++insertsSinceOptimize;
       if (p.children.empty())
         dynamics.addRigidBody(p.body, btBroadphaseProxy::SensorTrigger, 0);
       else
@@ -318,6 +320,7 @@ struct PhysicsWorld::Impl {
     obj->setUserPointer(&r);
     p.object = std::move(obj);
     dynamics.addCollisionObject(p.object.get(), group, mask);
+    ++insertsSinceOptimize;
   }
 
   static void Place(btCollisionObject* o, const btTransform& pose) {
@@ -390,6 +393,11 @@ struct PhysicsWorld::Impl {
     for (size_t i = 0; i < records.size(); ++i) Sync(*records[i], inStep);
     dirty = false;
     syncedFrame = Time::frameCount();
+    // Trees grown by many insertions (a scene just loaded) walk slowly until rebuilt.
+    if (insertsSinceOptimize > 32 && insertsSinceOptimize * 4 > records.size()) {
+      broadphase.optimize();
+      insertsSinceOptimize = 0;
+    }
   }
 
   void SyncForQuery(bool autoSync) {
@@ -419,7 +427,7 @@ struct PhysicsWorld::Impl {
 
 namespace {
 
-struct RayQuery : btBroadphaseRayCallback {
+struct RayQuery {
   Vector3 origin, dir;
   float maxT;
   int mask;
@@ -427,7 +435,7 @@ struct RayQuery : btBroadphaseRayCallback {
   bool all;
   std::vector<RaycastHit> hits;  // every hit when `all`, else the nearest at most
 
-  bool process(const btBroadphaseProxy* proxy) override {
+  bool process(const btBroadphaseProxy* proxy) {
     auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
     auto* r = static_cast<BodyRecord*>(obj->getUserPointer());
     if (!r || !Physics::LayerInMask(r->object->layer(), mask)) return true;
@@ -466,6 +474,26 @@ struct RayQuery : btBroadphaseRayCallback {
   }
 };
 
+// The ray as the box test wants it: inverse direction (huge along flat axes) and which face is near.
+struct RaySlabs {
+  float o[3], inv[3];
+  int nearIsMax[3];
+};
+
+// Entry distance of the ray into a bounding box, if it enters before `limit`.
+inline bool EntersBox(const btDbvtVolume& v, const RaySlabs& r, float limit, float& entry) {
+  const btVector3* b[2] = {&v.Mins(), &v.Maxs()};
+  float t0 = 0, t1 = limit;
+  for (int i = 0; i < 3; ++i) {
+    float tn = ((*b[r.nearIsMax[i]])[i] - r.o[i]) * r.inv[i];
+    float tf = ((*b[1 - r.nearIsMax[i]])[i] - r.o[i]) * r.inv[i];
+    t0 = tn > t0 ? tn : t0;
+    t1 = tf < t1 ? tf : t1;
+  }
+  entry = t0;
+  return t0 <= t1;
+}
+
 std::vector<RaycastHit> RunRay(PhysicsWorld::Impl& impl, const Ray& ray, float maxDistance, int layerMask,
                                bool triggers, bool all) {
   RayQuery q;
@@ -474,24 +502,42 @@ std::vector<RaycastHit> RunRay(PhysicsWorld::Impl& impl, const Ray& ray, float m
   q.mask = layerMask;
   q.triggers = triggers;
   q.all = all;
-  if (ray.direction.sqrMagnitude() < 0.5f || !(maxDistance >= 0) || impl.records.empty()) return {};
-  // The broadphase walk needs a finite segment: past the far corner of everything there is nothing.
-  btVector3 mn, mx;
-  impl.broadphase.getBroadphaseAabb(mn, mx);
-  float reach = 0;
-  for (int i = 0; i < 8; ++i) {
-    Vector3 corner{(i & 1) ? mx.x() : mn.x(), (i & 2) ? mx.y() : mn.y(), (i & 4) ? mx.z() : mn.z()};
-    reach = std::max(reach, Vector3::Distance(corner, ray.origin));
-  }
-  float length = std::min(maxDistance, reach + 1.0f);
   q.maxT = maxDistance;
-  btVector3 from = ToBt(ray.origin), dir = ToBt(ray.direction);
+  if (ray.direction.sqrMagnitude() < 0.5f || !(maxDistance >= 0) || impl.records.empty()) return {};
+  RaySlabs slabs;
   for (int i = 0; i < 3; ++i) {
-    q.m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / dir[i];
-    q.m_signs[i] = q.m_rayDirectionInverse[i] < 0.0 ? 1u : 0u;
+    float d = ray.direction[i];
+    slabs.o[i] = ray.origin[i];
+    slabs.inv[i] = d == 0 ? (std::signbit(d) ? -1e30f : 1e30f) : 1.0f / d;
+    slabs.nearIsMax[i] = slabs.inv[i] < 0 ? 1 : 0;
   }
-  q.m_lambda_max = length;
-  impl.broadphase.rayTest(from, from + dir * length, q);
+  // Front to back through both broadphase trees; a nearest-hit query stops at boxes behind its hit.
+  struct Entry {
+    const btDbvtNode* node;
+    float t;
+  };
+  Entry stack[128];
+  int top = 0;
+  auto limit = [&] { return all || q.hits.empty() ? maxDistance : q.hits.front().distance; };
+  for (const btDbvt& tree : impl.broadphase.m_sets) {
+    float t;
+    if (tree.m_root && EntersBox(tree.m_root->volume, slabs, limit(), t)) stack[top++] = {tree.m_root, t};
+    while (top > 0) {
+      Entry e = stack[--top];
+      if (e.t > limit()) continue;
+      if (e.node->isleaf()) {
+        q.process(static_cast<const btBroadphaseProxy*>(e.node->data));
+        continue;
+      }
+      Entry kids[2];
+      int n = 0;
+      for (const btDbvtNode* child : e.node->childs)
+        if (EntersBox(child->volume, slabs, limit(), t)) kids[n++] = {child, t};
+      if (n == 2 && kids[0].t < kids[1].t) std::swap(kids[0], kids[1]);
+      // The tree is balanced well below this depth; a full stack would only cost completeness.
+      for (int i = 0; i < n && top < 128; ++i) stack[top++] = kids[i];
+    }
+  }
   if (all) std::sort(q.hits.begin(), q.hits.end(), [](auto& a, auto& b) { return a.distance < b.distance; });
   return std::move(q.hits);
 }
