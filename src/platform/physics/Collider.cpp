@@ -24,8 +24,9 @@ void Collider::OnDisable() {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-  for (auto* rb : sceneObject().GetComponents<Rigidbody>())
-    if (rb->enabled()) return rb;
+  for (const SceneObject* o = &sceneObject(); o; o = o->parent())
+    for (auto* rb : o->GetComponents<Rigidbody>())
+      if (rb->enabled()) return rb;
   return nullptr;
 }
 

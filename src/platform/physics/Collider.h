@@ -1,5 +1,6 @@
-// Collider and its shapes (box, sphere, capsule). Several colliders on one object form one compound
-// body; the object's layer is the layer every ray cast mask is tested against. Shape fields may be
+// Collider and its shapes (box, sphere, capsule). The colliders of an object with a Rigidbody and
+// of its children (down to the next Rigidbody) form one compound body; colliders without a
+// Rigidbody above are static. The object's layer is the layer every ray cast mask is tested against. Shape fields may be
 // changed at run time: the physics world picks the change up at its next sync.
 #pragma once
 
@@ -37,7 +38,7 @@ class Collider : public Component {
   bool isTrigger = false;  // not solid; ray casts skip it unless they ask for triggers
   Vector3 center;          // in the object's local space
 
-  // The enabled rigid body on the same object, if any.
+  // The enabled rigid body on this object or the nearest one above it: the body it moves with.
   Rigidbody* attachedRigidbody() const;
   virtual detail::ShapeDesc Describe() const = 0;
 

@@ -1,9 +1,19 @@
-// The Bullet side of the physics world: one collision object per scene object for its solid
-// colliders (a rigid body when it has a Rigidbody) and one for its triggers. Bullet simulates and
+// The Bullet side of the physics world: one collision object per body for its solid colliders (a
+// rigid body when it has a Rigidbody) and one for its triggers. A body is an object with a
+// Rigidbody and every collider below it down to the next Rigidbody, or an object with colliders
+// and no Rigidbody above. Bullet simulates and
 // finds ray candidates in its broadphase; the ray tests themselves are exact (RayShapes).
 #include "platform/physics/PhysicsWorld.h"
 
+// g++ 12 reports a false maybe-uninitialized inside Bullet's box shape once it is derived from.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <btBulletDynamicsCommon.h>
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -35,6 +45,22 @@ constexpr float kMinExtent = 1e-4f;
 constexpr float kFriction = 0.6f;
 constexpr float kRollingFriction = 0.02f;
 
+// Bullet keeps a compound's contact with another body only while that part's bounds touch the
+// other's, so a resting body that lifts by a hair loses it for a step and hops. Parts of a compound
+// get slightly larger bounds.
+constexpr float kCompoundPartPadding = 0.002f;
+template <class Shape>
+class Padded final : public Shape {
+ public:
+  using Shape::Shape;
+  void getAabb(const btTransform& t, btVector3& aabbMin, btVector3& aabbMax) const override {
+    Shape::getAabb(t, aabbMin, aabbMax);
+    btVector3 pad(kCompoundPartPadding, kCompoundPartPadding, kCompoundPartPadding);
+    aabbMin -= pad;
+    aabbMax += pad;
+  }
+};
+
 float DampingOf(float drag) { return drag > 0 ? 1.0f - std::exp(-drag) : 0.0f; }
 
 std::unordered_map<const World*, PhysicsWorld*>& Registry() {
@@ -49,7 +75,8 @@ namespace detail {
 struct ChildShape {
   Collider* collider = nullptr;
   ShapeKind kind = ShapeKind::Box;
-  Vector3 offset;  // scaled, in the object's rotated frame
+  Vector3 offset;       // scaled, in the body's rotated frame
+  Quaternion rotation;  // relative to the body
   Vector3 half;    // box
   float radius = 0;
   float halfSegment = 0;
@@ -76,7 +103,12 @@ struct BodyRecord {
   // What the simulation was last given or last gave back.
   Vector3 position, scale;
   Quaternion rotation;
-  std::vector<ShapeDesc> built;
+  struct Built {
+    ShapeDesc desc;
+    Vector3 offset, scale;
+    Quaternion rotation;
+  };
+  std::vector<Built> built;
   bool builtKinematic = false;
   CollisionDetectionMode builtMode = CollisionDetectionMode::Discrete;
   float builtMass = 0;
@@ -101,6 +133,7 @@ struct PhysicsWorld::Impl {
   btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
   std::vector<std::unique_ptr<BodyRecord>> records;
   std::unordered_map<const SceneObject*, BodyRecord*> byObject;
+  std::unordered_map<const Collider*, BodyRecord*> colliderHome;
   std::vector<Collider2D*> colliders2D;
   bool dirty = false;
   int64_t syncedFrame = -1;
@@ -122,6 +155,68 @@ struct PhysicsWorld::Impl {
     records.push_back(std::move(rec));
     byObject[&o] = &r;
     return r;
+  }
+
+  // The nearest object at or above `o` with a rigid body.
+  BodyRecord* BodyAbove(SceneObject& o) {
+    for (SceneObject* a = &o; a; a = a->parent()) {
+      auto it = byObject.find(a);
+      if (it != byObject.end() && it->second->rigidbody) return it->second;
+    }
+    return nullptr;
+  }
+  BodyRecord& HomeFor(Collider& c) {
+    if (BodyRecord* b = BodyAbove(c.sceneObject())) return *b;
+    return RecordOf(c.sceneObject());
+  }
+  void Attach(Collider& c, BodyRecord& r) {
+    r.colliders.push_back(&c);
+    colliderHome[&c] = &r;
+    r.dirty = true;
+    dirty = true;
+  }
+  void Detach(Collider& c) {
+    auto it = colliderHome.find(&c);
+    if (it == colliderHome.end()) return;
+    BodyRecord& r = *it->second;
+    colliderHome.erase(it);
+    std::erase(r.colliders, &c);
+    // Gone from queries at once; the rest is rebuilt at the next sync.
+    for (Part* p : {&r.solid, &r.trigger})
+      std::erase_if(p->children, [&](const ChildShape& ch) { return ch.collider == &c; });
+    r.dirty = true;
+    dirty = true;
+    MaybeForget(r);
+  }
+  // Moves a collider to the body it now belongs to (after a rigid body came or went, or a reparent).
+  void Rehome(Collider& c) {
+    auto it = colliderHome.find(&c);
+    if (it == colliderHome.end() || &HomeFor(c) == it->second) return;
+    Detach(c);
+    Attach(c, HomeFor(c));
+  }
+  void RehomeAll() {
+    std::vector<Collider*> moving;
+    for (auto& [c, home] : colliderHome) {
+      BodyRecord* above = BodyAbove(c->sceneObject());
+      if (above ? above != home : home->object != &c->sceneObject()) moving.push_back(const_cast<Collider*>(c));
+    }
+    for (Collider* c : moving) Rehome(*c);
+  }
+
+  // A collider's pose in its body: composed from the local poses in between, so it does not drift
+  // while the body moves.
+  static void RelativePose(const BodyRecord& r, Vector3 bodyScale, const Collider& c, Vector3 center, Vector3& offset,
+                           Quaternion& rotation) {
+    Vector3 p = center;
+    Quaternion q = Quaternion::identity();
+    for (const SceneObject* o = &c.sceneObject(); o && o != r.object; o = o->parent()) {
+      const Transform& t = o->transform();
+      p = t.localPosition() + t.localRotation() * Vector3::Scale(t.localScale(), p);
+      q = t.localRotation() * q;
+    }
+    offset = Vector3::Scale(p, bodyScale);
+    rotation = q;
   }
 
   void MaybeForget(BodyRecord& r) {
@@ -186,31 +281,39 @@ struct PhysicsWorld::Impl {
     return ch;
   }
 
-  static std::unique_ptr<btCollisionShape> ShapeFor(const ChildShape& ch) {
+  template <class Shape, class... A>
+  static std::unique_ptr<btCollisionShape> Make(bool padded, A... args) {
+    if (padded) return std::make_unique<Padded<Shape>>(args...);
+    return std::make_unique<Shape>(args...);
+  }
+
+  static std::unique_ptr<btCollisionShape> ShapeFor(const ChildShape& ch, bool inCompound) {
     switch (ch.kind) {
-      case ShapeKind::Box: return std::make_unique<btBoxShape>(ToBt(ch.half));
-      case ShapeKind::Sphere: return std::make_unique<btSphereShape>(ch.radius);
+      case ShapeKind::Box: return Make<btBoxShape>(inCompound, ToBt(ch.half));
+      case ShapeKind::Sphere: return Make<btSphereShape>(inCompound, ch.radius);
       case ShapeKind::Capsule:
-        if (ch.axis == 0) return std::make_unique<btCapsuleShapeX>(ch.radius, 2 * ch.halfSegment);
-        if (ch.axis == 2) return std::make_unique<btCapsuleShapeZ>(ch.radius, 2 * ch.halfSegment);
-        return std::make_unique<btCapsuleShape>(ch.radius, 2 * ch.halfSegment);
+        if (ch.axis == 0) return Make<btCapsuleShapeX>(inCompound, ch.radius, 2 * ch.halfSegment);
+        if (ch.axis == 2) return Make<btCapsuleShapeZ>(inCompound, ch.radius, 2 * ch.halfSegment);
+        return Make<btCapsuleShape>(inCompound, ch.radius, 2 * ch.halfSegment);
     }
     return nullptr;
   }
 
   static void BuildCompound(Part& p) {
     // A compound costs much more in contacts; a lone centred shape does without.
-    if (p.children.size() == 1 && Same(p.children[0].offset, Vector3::zero())) {
-      p.shapes.push_back(ShapeFor(p.children[0]));
+    if (p.children.size() == 1 && Same(p.children[0].offset, Vector3::zero()) &&
+        Same(p.children[0].rotation, Quaternion::identity())) {
+      p.shapes.push_back(ShapeFor(p.children[0], false));
       p.shape = p.shapes.back().get();
       return;
     }
     auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(p.children.size()));
     for (auto& ch : p.children) {
-      p.shapes.push_back(ShapeFor(ch));
+      p.shapes.push_back(ShapeFor(ch, true));
       btTransform local;
       local.setIdentity();
       local.setOrigin(ToBt(ch.offset));
+      local.setRotation(ToBt(ch.rotation));
       compound->addChildShape(local, p.shapes.back().get());
     }
     p.root = std::move(compound);
@@ -235,9 +338,15 @@ struct PhysicsWorld::Impl {
 
     r.built.clear();
     for (Collider* c : r.colliders) {
-      ShapeDesc d = c->Describe();
-      r.built.push_back(d);
-      (d.isTrigger ? r.trigger : r.solid).children.push_back(Scaled(c, d, r.scale));
+      BodyRecord::Built b;
+      b.desc = c->Describe();
+      b.scale = c->transform().lossyScale();
+      RelativePose(r, r.scale, *c, b.desc.center, b.offset, b.rotation);
+      ChildShape ch = Scaled(c, b.desc, b.scale);
+      ch.offset = b.offset;
+      ch.rotation = b.rotation;
+      (b.desc.isTrigger ? r.trigger : r.solid).children.push_back(ch);
+      r.built.push_back(b);
     }
 
     if (Rigidbody* rb = r.rigidbody) {
@@ -330,17 +439,30 @@ struct PhysicsWorld::Impl {
   // Transform and configuration into the simulation. `inStep`: a step follows, which refreshes
   // the bounds of moving bodies itself.
   void Sync(BodyRecord& r, bool inStep) {
+    Transform& t = r.object->transform();
     if (!r.dirty) {
       if (r.built.size() != r.colliders.size()) r.dirty = true;
-      for (size_t i = 0; !r.dirty && i < r.colliders.size(); ++i)
-        if (!(r.colliders[i]->Describe() == r.built[i])) r.dirty = true;
+      for (size_t i = 0; !r.dirty && i < r.colliders.size(); ++i) {
+        Collider& c = *r.colliders[i];
+        const BodyRecord::Built& b = r.built[i];
+        ShapeDesc d = c.Describe();
+        if (!(d == b.desc)) {
+          r.dirty = true;
+        } else if (&c.sceneObject() != r.object) {
+          // A collider further down: it may have moved within the body.
+          Vector3 off;
+          Quaternion rot;
+          RelativePose(r, t.lossyScale(), c, d.center, off, rot);
+          if (!Same(off, b.offset) || !Same(rot, b.rotation) || !Same(c.transform().lossyScale(), b.scale))
+            r.dirty = true;
+        }
+      }
       if (Rigidbody* rb = r.rigidbody) {
         if (rb->isKinematic != r.builtKinematic || rb->mass != r.builtMass ||
             rb->collisionDetectionMode != r.builtMode)
           r.dirty = true;
       }
     }
-    Transform& t = r.object->transform();
     if (!r.dirty && !Same(t.lossyScale(), r.scale)) r.dirty = true;
     if (r.dirty) {
       Rebuild(r);
@@ -390,6 +512,7 @@ struct PhysicsWorld::Impl {
   }
 
   void SyncAll(bool inStep) {
+    RehomeAll();
     for (size_t i = 0; i < records.size(); ++i) Sync(*records[i], inStep);
     dirty = false;
     syncedFrame = Time::frameCount();
@@ -446,9 +569,11 @@ struct RayQuery {
     Vector3 p = FromBt(pose.getOrigin());
     Quaternion q = FromBt(pose.getRotation());
     Quaternion inv = Quaternion::Inverse(q);
-    Vector3 localDir = inv * dir;
+    Vector3 bodyDir = inv * dir, bodyOrigin = inv * (origin - p);
     for (const ChildShape& ch : part.children) {
-      Vector3 localOrigin = inv * (origin - p) - ch.offset;
+      Quaternion toChild = Quaternion::Inverse(ch.rotation);
+      Vector3 localDir = toChild * bodyDir;
+      Vector3 localOrigin = toChild * (bodyOrigin - ch.offset);
       float limit = all || hits.empty() ? maxT : hits.front().distance;
       detail::ShapeHit h;
       bool hit = false;
@@ -464,7 +589,7 @@ struct RayQuery {
       rh.collider = ch.collider;
       rh.distance = h.t;
       rh.point = origin + dir * h.t;
-      rh.normal = (q * h.normal).normalized();
+      rh.normal = (q * (ch.rotation * h.normal)).normalized();
       if (all || hits.empty())
         hits.push_back(rh);
       else
@@ -617,26 +742,11 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistan
 }
 
 void PhysicsWorld::Add(Collider& c) {
-  BodyRecord& r = _impl->RecordOf(c.sceneObject());
-  if (std::find(r.colliders.begin(), r.colliders.end(), &c) == r.colliders.end()) r.colliders.push_back(&c);
-  r.dirty = true;
-  _impl->dirty = true;
+  if (_impl->colliderHome.count(&c)) return;
+  _impl->Attach(c, _impl->HomeFor(c));
 }
 
-void PhysicsWorld::Remove(Collider& c) {
-  auto it = _impl->byObject.find(&c.sceneObject());
-  if (it == _impl->byObject.end()) return;
-  BodyRecord& r = *it->second;
-  auto pos = std::find(r.colliders.begin(), r.colliders.end(), &c);
-  if (pos == r.colliders.end()) return;
-  r.colliders.erase(pos);
-  // Gone from queries at once; the rest is rebuilt at the next sync.
-  for (Part* p : {&r.solid, &r.trigger})
-    std::erase_if(p->children, [&](const ChildShape& ch) { return ch.collider == &c; });
-  r.dirty = true;
-  _impl->dirty = true;
-  _impl->MaybeForget(r);
-}
+void PhysicsWorld::Remove(Collider& c) { _impl->Detach(c); }
 
 void PhysicsWorld::Add(Rigidbody& rb) {
   BodyRecord& r = _impl->RecordOf(rb.sceneObject());
@@ -645,6 +755,8 @@ void PhysicsWorld::Add(Rigidbody& rb) {
   rb._record = &r;
   r.dirty = true;
   _impl->dirty = true;
+  // Colliders below, down to the next rigid body, become part of this one.
+  for (Collider* c : rb.sceneObject().GetComponentsInChildren<Collider>(true)) _impl->Rehome(*c);
   // A body needs its pose before the first query or step.
   _impl->Rebuild(r);
 }
@@ -659,7 +771,10 @@ void PhysicsWorld::Remove(Rigidbody& rb) {
   rb._record = nullptr;
   r.dirty = true;
   _impl->dirty = true;
-  _impl->MaybeForget(r);
+  std::vector<Collider*> members = r.colliders;
+  SceneObject* object = r.object;
+  for (Collider* c : members) _impl->Rehome(*c);  // may forget r once its last collider moved out
+  if (auto left = _impl->byObject.find(object); left != _impl->byObject.end()) _impl->MaybeForget(*left->second);
 }
 
 void PhysicsWorld::Add(Collider2D& c) {

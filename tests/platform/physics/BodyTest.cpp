@@ -59,6 +59,43 @@ TEST_F(Bodies, ThrownCaseFliesLandsAndComesToRest) {
   EXPECT_EQ(rb.transform().position(), rest);  // resting means staying put
 }
 
+TEST_F(Bodies, CollidersOnChildrenMakeOneBodyWithTheirRigidbody) {
+  // A cartridge whose shapes sit on child objects: case and head.
+  auto& cartridge = SceneObject::Create("Cartridge");
+  cartridge.transform().SetPosition({0, 1, 0});
+  auto& rb = cartridge.AddComponent<Rigidbody>();
+  rb.mass = 0.01f;
+  auto& caseBody = SceneObject::Create("Case", &cartridge.transform());
+  auto& shell = caseBody.AddComponent<CapsuleCollider>();
+  shell.radius = 0.006f;
+  shell.height = 0.045f;
+  shell.direction = 2;
+  auto& head = SceneObject::Create("Head", &cartridge.transform());
+  head.transform().SetLocalPosition({0, 0, 0.03f});
+  head.AddComponent<SphereCollider>().radius = 0.004f;
+
+  auto hit = Physics::Raycast(Ray({0, 2, 0.03f}, Vector3::down()));
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider->name(), "Head");
+  EXPECT_EQ(hit->rigidbody(), &rb);
+
+  rb.SetVelocity({1, 1, 0});
+  Run(5);
+  Vector3 p = cartridge.transform().position();
+  EXPECT_GT(p.y, 0.002f);  // its children's shapes hold it on the floor
+  EXPECT_LT(p.y, 0.02f);
+  EXPECT_TRUE(rb.IsSleeping());
+
+  // Without the body the children are static colliders of their own.
+  rb.SetEnabled(false);
+  Run(1);
+  EXPECT_EQ(cartridge.transform().position(), p);
+  hit = Physics::Raycast(Ray(head.transform().position() + Vector3(0, 1, 0), Vector3::down()));
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider->name(), "Head");
+  EXPECT_EQ(hit->rigidbody(), nullptr);
+}
+
 TEST_F(Bodies, KinematicFollowsItsTransformUntilSwitchedToSimulated) {
   auto& carrier = SceneObject::Create("Carrier");
   carrier.transform().SetPosition({0, 2, 0});
