@@ -565,9 +565,9 @@ struct RayQuery {
     bool isTrigger = obj == r->trigger.object.get();
     if (isTrigger && !triggers) return true;
     const Part& part = isTrigger ? r->trigger : r->solid;
-    const btTransform& pose = obj->getWorldTransform();
-    Vector3 p = FromBt(pose.getOrigin());
-    Quaternion q = FromBt(pose.getRotation());
+    // The pose last synced or written back: the collision object's, without taking its matrix apart.
+    Vector3 p = r->position;
+    Quaternion q = r->rotation;
     Quaternion inv = Quaternion::Inverse(q);
     Vector3 bodyDir = inv * dir, bodyOrigin = inv * (origin - p);
     for (const ChildShape& ch : part.children) {
@@ -602,18 +602,19 @@ struct RayQuery {
 // The ray as the box test wants it: inverse direction (huge along flat axes) and which face is near.
 struct RaySlabs {
   float o[3], inv[3];
-  int nearIsMax[3];
+  bool nearIsMax[3];
 };
 
 // Entry distance of the ray into a bounding box, if it enters before `limit`.
 inline bool EntersBox(const btDbvtVolume& v, const RaySlabs& r, float limit, float& entry) {
-  const btVector3* b[2] = {&v.Mins(), &v.Maxs()};
+  const float* lo = v.Mins().m_floats;
+  const float* hi = v.Maxs().m_floats;
   float t0 = 0, t1 = limit;
   for (int i = 0; i < 3; ++i) {
-    float tn = ((*b[r.nearIsMax[i]])[i] - r.o[i]) * r.inv[i];
-    float tf = ((*b[1 - r.nearIsMax[i]])[i] - r.o[i]) * r.inv[i];
-    t0 = tn > t0 ? tn : t0;
-    t1 = tf < t1 ? tf : t1;
+    float n = r.nearIsMax[i] ? hi[i] : lo[i];
+    float f = r.nearIsMax[i] ? lo[i] : hi[i];
+    t0 = std::max(t0, (n - r.o[i]) * r.inv[i]);
+    t1 = std::min(t1, (f - r.o[i]) * r.inv[i]);
   }
   entry = t0;
   return t0 <= t1;
@@ -634,7 +635,7 @@ std::vector<RaycastHit> RunRay(PhysicsWorld::Impl& impl, const Ray& ray, float m
     float d = ray.direction[i];
     slabs.o[i] = ray.origin[i];
     slabs.inv[i] = d == 0 ? (std::signbit(d) ? -1e30f : 1e30f) : 1.0f / d;
-    slabs.nearIsMax[i] = slabs.inv[i] < 0 ? 1 : 0;
+    slabs.nearIsMax[i] = slabs.inv[i] < 0;
   }
   // Front to back through both broadphase trees; a nearest-hit query stops at boxes behind its hit.
   struct Entry {
