@@ -96,6 +96,20 @@ TEST_F(Bodies, CollidersOnChildrenMakeOneBodyWithTheirRigidbody) {
   EXPECT_EQ(hit->rigidbody(), nullptr);
 }
 
+TEST_F(Bodies, ACollidingChildJoinsTheBodyItIsMovedUnder) {
+  Rigidbody& rb = MakeCase({0, 5, 0});
+  auto& part = SceneObject::Create("Part");
+  part.transform().SetPosition({0, 5, 0.02f});  // overlapping the case: as a static it would block it
+  part.AddComponent<SphereCollider>().radius = 0.02f;
+  part.transform().SetParent(&rb.transform());
+  Run(0.5f);
+  EXPECT_NEAR(rb.transform().position().y, 5 - 0.5f * 9.81f * 0.25f, 0.05f);  // free fall, part and all
+  auto hit = Physics::Raycast(Ray(part.transform().position() + Vector3(0, 0, 1), Vector3::back()));
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider->name(), "Part");
+  EXPECT_EQ(hit->rigidbody(), &rb);
+}
+
 TEST_F(Bodies, KinematicFollowsItsTransformUntilSwitchedToSimulated) {
   auto& carrier = SceneObject::Create("Carrier");
   carrier.transform().SetPosition({0, 2, 0});

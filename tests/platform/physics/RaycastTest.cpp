@@ -150,6 +150,23 @@ TEST_F(Raycasts, CompoundCollidersReportTheOneHit) {
   EXPECT_EQ(all[0].transform(), &o.transform());
 }
 
+TEST_F(Raycasts, PartsMovingInsideABodyAreFollowed) {
+  auto& gun = SceneObject::Create("Gun");
+  gun.AddComponent<Rigidbody>().isKinematic = true;
+  auto& bolt = SceneObject::Create("Bolt", &gun.transform());
+  bolt.transform().SetLocalPosition({0, 0, 5});
+  bolt.AddComponent<BoxCollider>();
+  Ray ray({0, 0, 0}, Vector3::forward());
+  EXPECT_NEAR(Physics::Raycast(ray)->distance, 4.5f, 1e-4f);
+  bolt.transform().SetLocalPosition({0, 0, 8});  // the bolt slides back
+  Step();
+  EXPECT_NEAR(Physics::Raycast(ray)->distance, 7.5f, 1e-4f);
+  gun.transform().SetRotation(Quaternion::Euler(0, 90, 0));  // +Z turns to +X
+  Step();
+  EXPECT_FALSE(Physics::Raycast(ray));
+  EXPECT_NEAR(Physics::Raycast(Ray({0, 0, 0}, Vector3::right()))->distance, 7.5f, 1e-4f);
+}
+
 TEST_F(Raycasts, CollidersThatMoveChangeOrGoAreSeenAfterASync) {
   auto& b = Box("Box", {0, 0, 5});
   Ray ray({0, 0, 0}, Vector3::forward());
