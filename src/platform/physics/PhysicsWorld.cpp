@@ -1,8 +1,8 @@
-// The Bullet side of the physics world: one collision object per body for its solid colliders (a
-// rigid body when it has a Rigidbody) and one for its triggers. A body is an object with a
-// Rigidbody and every collider below it down to the next Rigidbody, or an object with colliders
-// and no Rigidbody above. Bullet simulates and
-// finds ray candidates in its broadphase; the ray tests themselves are exact (RayShapes).
+// The Bullet side of the physics world. A body is an object with a Rigidbody and every collider
+// below it down to the next Rigidbody, or an object with colliders and no Rigidbody above; each
+// has one collision object for its solid colliders (a rigid body when it has a Rigidbody) and one
+// for its triggers. Bullet simulates and holds the broadphase trees; ray casts walk those trees
+// and test the shapes exactly themselves (RayShapes).
 #include "platform/physics/PhysicsWorld.h"
 
 // g++ 12 reports a false maybe-uninitialized inside Bullet's box shape once it is derived from.
