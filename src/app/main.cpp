@@ -13,6 +13,7 @@
 #include "app/Runtime.h"
 #include "app/Version.h"
 #include "app/scenario/ScenarioRunner.h"
+#include "platform/audio/GeneratedSounds.h"
 #include "platform/core/Debug.h"
 #include "platform/core/World.h"
 #include "platform/data/Resources.h"
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
     }
   }
   fs::Resources resources(assets.empty() ? DefaultAssets(argv[0]) : std::filesystem::path(assets));
+  fs::ProvideGeneratedSounds(resources);
   if (validate) return Validate(resources);
 
   if (!headless && !fs::DisplayAvailable()) {
