@@ -15,6 +15,8 @@
 #include "platform/services/DesktopServices.h"
 #include "platform/storage/AppFolders.h"
 #include "platform/render/GlRenderer.h"
+#include "platform/render/Icons.h"
+#include "platform/render/MaterialAsset.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PlatformUi.h"
 
@@ -55,7 +57,9 @@ int RunWindowed(World& world, Platform& platform, int frames) {
     ImGuiPainter& painter = *platform.painter;
     ImGuiGlBackend paintBackend(painter);
     painter.SetTextureResolver([&](const std::shared_ptr<Texture2D>& t) { return renderer.TextureHandle(t); });
-    UiResources resources;  // named sprites and textures arrive with the resources
+    UiResources resources;
+    resources.sprite = [](const std::string& name) { return SpriteLibrary::Find(name); };
+    resources.texture = [](const std::string& name) { return TextureLibrary::Find(name); };
     int ran = window.Run(world, [&](int width, int height) {
       if (platform.quitRequested) window.RequestQuit();
       std::vector<RenderView> views;
