@@ -86,10 +86,14 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::OnEnable() {
+  s_enabled.push_back(this);
   if (main.playOnAwake) Play(false);
 }
 
-void ParticleSystem::OnDisable() { Stop(false, ParticleStopBehavior::StopEmittingAndClear); }
+void ParticleSystem::OnDisable() {
+  std::erase(s_enabled, this);
+  Stop(false, ParticleStopBehavior::StopEmittingAndClear);
+}
 
 void ParticleSystem::Update() {
   if (_playing || !_particles.empty()) Advance(Time::deltaTime() * main.simulationSpeed);

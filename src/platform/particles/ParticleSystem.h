@@ -45,6 +45,7 @@ class ParticleSystem final : public Component, public ParticleSystemSettings {
   bool IsAlive() const { return _emitting || !_particles.empty(); }
   float time() const { return _time; }  // seconds into the current cycle
   int particleCount() const { return static_cast<int>(_particles.size()); }
+  static const std::vector<ParticleSystem*>& all() { return s_enabled; }  // enabled systems, for drawing
   const std::vector<Particle>& particles() const { return _particles; }
 
   // Runs the simulation by this much game time; Update does it every frame.
@@ -68,6 +69,7 @@ class ParticleSystem final : public Component, public ParticleSystemSettings {
   void ForSelfAndChildren(bool withChildren, Fn fn);
 
   std::vector<Particle> _particles;
+  static inline std::vector<ParticleSystem*> s_enabled;
   bool _playing = false, _emitting = false;
   float _time = 0;
   float _rateCarry = 0;  // part of the next particle the rate has already paid for

@@ -64,6 +64,17 @@ std::shared_ptr<Texture2D> TextureLibrary::Find(const std::string& name) {
   for (CamoStyle s : kStyles)
     if (name == std::string("camo/") + CamoStyleName(s)) made = GenerateCamoPattern(s);
   if (name == "wood_grain") made = MaterialPresets::WoodGrain();
+  if (name == "particle/soft") {  // a round puff, brightest in the middle
+    made = std::make_shared<Texture2D>(64, 64);
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) {
+        float d = Vector2::Distance({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}, {32, 32}) / 32;
+        float a = Mathf::Clamp01(1 - d);
+        made->SetPixel(x, y, Color{1, 1, 1, a * a * (3 - 2 * a)});
+      }
+    made->wrapMode = TextureWrapMode::Clamp;
+    made->Apply();
+  }
   if (made) lib[name] = made;
   return made;
 }
@@ -74,6 +85,7 @@ std::vector<std::string> TextureLibrary::GeneratedNames() {
   std::vector<std::string> out;
   for (CamoStyle s : kStyles) out.push_back(std::string("camo/") + CamoStyleName(s));
   out.push_back("wood_grain");
+  out.push_back("particle/soft");
   return out;
 }
 
