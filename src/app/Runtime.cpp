@@ -17,6 +17,7 @@
 #include "platform/render/GlRenderer.h"
 #include "platform/render/Icons.h"
 #include "platform/render/MaterialAsset.h"
+#include "platform/render/ScreenCapture.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PlatformUi.h"
 
@@ -37,14 +38,19 @@ void InstallPlatform(World& world, Platform& platform) {
     return Vector2{m.x, m.y};
   });
   SetUiInput(platform.uiInput.get());
+  // Layout measures with the painter's font in both modes, so headless runs lay out as the window does.
+  ImGuiPainter* painter = platform.painter.get();
+  TextMeasure::Set([painter](std::string_view text, float size) { return painter->MeasureText(text, size, 0).x; });
 
   DesktopServiceSettings services;
   services.appDataFolder = AppFolders::persistentDataPath();
   services.application.quit = [&platform] { platform.quitRequested = true; };
   InstallDesktopServices(services, world);
-  // Layout measures with the painter's font in both modes, so headless runs lay out as the window does.
-  ImGuiPainter* painter = platform.painter.get();
-  TextMeasure::Set([painter](std::string_view text, float size) { return painter->MeasureText(text, size, 0).x; });
+}
+
+void InstallHeadless(World& world) {
+  // Headless frames are never drawn: a screenshot is a plain frame of the screen's size.
+  world.endOfFrameHooks.push_back([] { ScreenCapture::Answer(&ScreenCapture::BlankFrame); });
 }
 
 int RunWindowed(World& world, Platform& platform, int frames) {
@@ -69,6 +75,7 @@ int RunWindowed(World& world, Platform& platform, int frames) {
       PaintUi(painter, CollectDrawCommands(), resources);
       painter.EndFrame();
       paintBackend.Render();
+      ScreenCapture::Answer([&] { return renderer.ReadPixels(width, height); });
     });
     painter.SetTextureResolver({});
     AudioDevice::Close();

@@ -21,6 +21,8 @@ struct Platform {
 // Hooks input into the frame loop, the drag detectors' pointer and the widgets, and installs the
 // desktop's device services (analytics into the app data folder).
 void InstallPlatform(World& world, Platform& platform);
+// What headless runs need instead of a window: screenshots answered with a plain frame.
+void InstallHeadless(World& world);
 // Opens the window and runs frames until it closes or `frames` ran (-1: no limit). Returns frames run,
 // or -1 when the window cannot open (the reason is logged).
 int RunWindowed(World& world, Platform& platform, int frames);

@@ -84,6 +84,7 @@ int main(int argc, char** argv) {
   // The game opens on the first scene of the list; a failure is logged and leaves an empty scene.
   if (scenes.sceneCountInBuildSettings() > 0) scenes.LoadScene(0);
 
+  if (headless || !scenario.empty()) fs::InstallHeadless(world);
   if (!scenario.empty()) {
     std::ifstream script(scenario);
     fs::ScenarioRunner runner(world, scenes, std::cout, std::cerr);

@@ -166,3 +166,34 @@ TEST(Icons, EveryIconIsAShapeWithClearCornersAndIsMadeOnce) {
 
 }  // namespace
 }  // namespace fs
+
+#include "platform/core/Screen.h"
+#include "platform/render/ScreenCapture.h"
+
+namespace fs {
+namespace {
+
+TEST(ScreenCapture, RequestsAreAnsweredOnceWithTheFrameAndLaterOnesWait) {
+  Screen::SetSize(64, 32);
+  int answers = 0, again = 0;
+  std::shared_ptr<Texture2D> got;
+  ScreenCapture::CaptureScreenshotAsTexture([&](std::shared_ptr<Texture2D> t) {
+    ++answers;
+    got = t;
+    ScreenCapture::CaptureScreenshotAsTexture([&](std::shared_ptr<Texture2D>) { ++again; });  // for the next frame
+  });
+  EXPECT_TRUE(ScreenCapture::pending());
+  ScreenCapture::Answer(&ScreenCapture::BlankFrame);
+  ASSERT_TRUE(got);
+  EXPECT_EQ(got->width(), 64);
+  EXPECT_EQ(got->height(), 32);
+  EXPECT_EQ(answers, 1);
+  EXPECT_EQ(again, 0);
+  ScreenCapture::Answer(&ScreenCapture::BlankFrame);
+  EXPECT_EQ(again, 1);
+  EXPECT_FALSE(ScreenCapture::pending());
+  Screen::SetSize(1280, 720);
+}
+
+}  // namespace
+}  // namespace fs
