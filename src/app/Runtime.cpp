@@ -57,6 +57,7 @@ int RunWindowed(World& world, Platform& platform, int frames) {
   try {
     DesktopOptions options;
     options.maxFrames = frames;
+    options.frameCap = platform.frameCap;
     DesktopWindow window(options);
     AudioDevice::Open();  // falls back to silence by itself; headless runs mix nothing
     GlRenderer renderer;

@@ -16,6 +16,7 @@ struct Platform {
   std::unique_ptr<ImGuiPainter> painter;  // measures text in both modes; paints in a window
   std::unique_ptr<PlatformUiInput> uiInput;
   bool quitRequested = false;  // set by the application service's Quit; the loops end on it
+  int frameCap = 60;           // frames per second in the window; 0 for none
 };
 
 // Hooks input into the frame loop, the drag detectors' pointer and the widgets, and installs the

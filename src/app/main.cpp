@@ -54,6 +54,8 @@ int main(int argc, char** argv) {
   cli.add_flag("--headless", headless, "Run without a window (tests, scenarios, machines without a display)");
   cli.add_option("--frames", frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
   cli.add_option("--profile", profile, "Keep data, cache and preferences under this folder");
+  int frameCap = 60;
+  cli.add_option("--frame-cap", frameCap, "Frames per second at most in the window (0: no cap)")->check(CLI::Range(0, 1000));
   cli.add_option("--assets", assets, "Use the scenes, templates and data under this folder");
   cli.add_flag("--validate-assets", validate, "Load every scene, template and data file, print every problem, and exit");
   cli.add_option("--scenario", scenario, "Run this scenario script (see docs/scenarios.md) and exit")->check(CLI::ExistingFile);
@@ -79,6 +81,7 @@ int main(int argc, char** argv) {
   std::signal(SIGTERM, RequestStop);
   fs::World world;
   fs::Platform platform;
+  platform.frameCap = frameCap;
   fs::InstallPlatform(world, platform);
   fs::SceneManager scenes(world, resources);
   // The game opens on the first scene of the list; a failure is logged and leaves an empty scene.
