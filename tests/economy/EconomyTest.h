@@ -2,6 +2,8 @@
 #pragma once
 
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 #include "economy/Catalogue.h"
 #include "economy/ResourceManager.h"
@@ -51,6 +53,12 @@ class EconomyTest : public StoreTest {
     if (auto* m = ResourceManager::Instance()) DestroyImmediate(&m->sceneObject());
     Restart();
     return StartManager();
+  }
+
+  static ResourceManager::UpdatedGunDetailsDecorator GunFor(const std::string& id) {
+    auto gun = ResourceManager::GetGunForId(id);
+    if (!gun) throw std::runtime_error("no catalogue gun " + id);
+    return *gun;
   }
 
   std::unique_ptr<GunsScriptable> guns;
