@@ -12,7 +12,11 @@
 #include "platform/paint/ImGuiGlBackend.h"
 #include "platform/paint/ImGuiPainter.h"
 #include "platform/render/Camera.h"
+#include "platform/services/DesktopServices.h"
+#include "platform/storage/AppFolders.h"
 #include "platform/render/GlRenderer.h"
+#include "platform/render/Icons.h"
+#include "platform/render/MaterialAsset.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PlatformUi.h"
 
@@ -33,6 +37,11 @@ void InstallPlatform(World& world, Platform& platform) {
     return Vector2{m.x, m.y};
   });
   SetUiInput(platform.uiInput.get());
+
+  DesktopServiceSettings services;
+  services.appDataFolder = AppFolders::persistentDataPath();
+  services.application.quit = [&platform] { platform.quitRequested = true; };
+  InstallDesktopServices(services, world);
   // Layout measures with the painter's font in both modes, so headless runs lay out as the window does.
   ImGuiPainter* painter = platform.painter.get();
   TextMeasure::Set([painter](std::string_view text, float size) { return painter->MeasureText(text, size, 0).x; });
@@ -48,8 +57,11 @@ int RunWindowed(World& world, Platform& platform, int frames) {
     ImGuiPainter& painter = *platform.painter;
     ImGuiGlBackend paintBackend(painter);
     painter.SetTextureResolver([&](const std::shared_ptr<Texture2D>& t) { return renderer.TextureHandle(t); });
-    UiResources resources;  // named sprites and textures arrive with the resources
+    UiResources resources;
+    resources.sprite = [](const std::string& name) { return SpriteLibrary::Find(name); };
+    resources.texture = [](const std::string& name) { return TextureLibrary::Find(name); };
     int ran = window.Run(world, [&](int width, int height) {
+      if (platform.quitRequested) window.RequestQuit();
       std::vector<RenderView> views;
       for (Camera* c : Camera::allCameras()) views.push_back(c->renderView());
       renderer.Render(std::move(views), width, height);

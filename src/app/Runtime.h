@@ -15,9 +15,11 @@ struct Platform {
   ~Platform();
   std::unique_ptr<ImGuiPainter> painter;  // measures text in both modes; paints in a window
   std::unique_ptr<PlatformUiInput> uiInput;
+  bool quitRequested = false;  // set by the application service's Quit; the loops end on it
 };
 
-// Hooks input into the frame loop, the drag detectors' pointer and the widgets.
+// Hooks input into the frame loop, the drag detectors' pointer and the widgets, and installs the
+// desktop's device services (analytics into the app data folder).
 void InstallPlatform(World& world, Platform& platform);
 // Opens the window and runs frames until it closes or `frames` ran (-1: no limit). Returns frames run,
 // or -1 when the window cannot open (the reason is logged).

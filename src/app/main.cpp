@@ -13,6 +13,7 @@
 #include "app/Runtime.h"
 #include "app/Version.h"
 #include "app/scenario/ScenarioRunner.h"
+#include "platform/audio/GeneratedSounds.h"
 #include "platform/core/Debug.h"
 #include "platform/core/World.h"
 #include "platform/data/Resources.h"
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
     }
   }
   fs::Resources resources(assets.empty() ? DefaultAssets(argv[0]) : std::filesystem::path(assets));
+  fs::ProvideGeneratedSounds(resources);
   if (validate) return Validate(resources);
 
   if (!headless && !fs::DisplayAvailable()) {
@@ -101,10 +103,10 @@ int main(int argc, char** argv) {
   constexpr float kFrame = 1.0f / 60.0f;
   int ran = 0;
   if (frames >= 0) {  // as fast as possible: tests and scenarios
-    for (; ran < frames && !g_stop; ++ran) world.Step(kFrame);
+    for (; ran < frames && !g_stop && !platform.quitRequested; ++ran) world.Step(kFrame);
   } else {  // paced like the game, until interrupted
     auto next = std::chrono::steady_clock::now();
-    for (; !g_stop; ++ran) {
+    for (; !g_stop && !platform.quitRequested; ++ran) {
       world.Step(kFrame);
       next += std::chrono::microseconds(16667);
       std::this_thread::sleep_until(next);

@@ -68,8 +68,8 @@ void main() {
   float diffuse = max(dot(n, l), 0.0);
   vec3 v = normalize(uCameraPos - vWorld);
   vec3 h = normalize(l + v);
-  float spec = pow(max(dot(n, h), 0.0), mix(8.0, 128.0, uGlossiness)) * mix(0.04, 0.6, uMetallic) * step(0.0, diffuse);
-  vec3 rgb = base.rgb * (uAmbient + uLightColor * diffuse) + uLightColor * spec;
+  float specular = pow(max(dot(n, h), 0.0), mix(8.0, 128.0, uGlossiness)) * mix(0.04, 0.6, uMetallic) * step(0.0, diffuse);
+  vec3 rgb = base.rgb * (uAmbient + uLightColor * diffuse) + uLightColor * specular;
   outColor = vec4(rgb, base.a);
 #else
   outColor = base;
