@@ -8,6 +8,8 @@
 #include "platform/core/Errors.h"
 #include "platform/core/Screen.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/Services.h"
 
 namespace fs {
 namespace {
@@ -121,6 +123,11 @@ void ResourceManager::Init() {
     PrefManager::SetInt(PrefKeys::NewUser.name, 0);
   }
   inilized = true;
+  // Analytics must never stop the game from starting (no service installed, a full disk ...).
+  try {
+    Services::analytics().FirstInteraction();
+  } catch (const std::exception&) {
+  }
 }
 
 int ResourceManager::Coins() { return PrefManager::GetInt(PrefKeys::Coins.name, PrefKeys::Coins.def); }
