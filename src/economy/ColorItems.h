@@ -35,7 +35,7 @@ class TextureItem : public ITextureItem {
   std::string _id;  // empty: the texture's name
   bool _preLocked = false;
   std::string _name;
-  std::string _texture;  // a texture name (ResourceManagerBuild::GetTexture)
+  std::string _texture;  // a texture name (ResourceManagerBuild::GetTexture: "camo/woodland" ...)
   fs::LockDetails _lockDetails;
 
   std::string Id() const override { return _id.empty() ? _texture : _id; }

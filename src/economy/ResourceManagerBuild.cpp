@@ -4,7 +4,9 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/data/TypeRegistry.h"
-#include "platform/render/CamoPattern.h"
+#include "platform/data/Resources.h"
+#include "platform/render/Icons.h"
+#include "platform/render/MaterialAsset.h"
 
 namespace fs {
 namespace {
@@ -19,9 +21,6 @@ Store& store() {
   static Store s;
   return s;
 }
-
-constexpr CamoStyle kStyles[] = {CamoStyle::Woodland, CamoStyle::Desert, CamoStyle::Urban,
-                                 CamoStyle::Snow,     CamoStyle::Tiger,  CamoStyle::Digital};
 
 }  // namespace
 
@@ -43,27 +42,22 @@ void ResourceManagerBuild::Awake() {
 }
 
 std::shared_ptr<Material> ResourceManagerBuild::GetMaterial(const std::string& materialName) {
-  auto it = store().materials.find(materialName);
-  return it == store().materials.end() ? nullptr : it->second;
+  if (auto it = store().materials.find(materialName); it != store().materials.end()) return it->second;
+  if (Resources::HasCurrent())
+    if (auto* asset = Resources::Current().Load<MaterialAsset>(materialName)) return asset->material();
+  return nullptr;
 }
 
 std::shared_ptr<Texture2D> ResourceManagerBuild::GetTexture(const std::string& textureName) {
   auto& textures = store().textures;
   if (auto it = textures.find(textureName); it != textures.end()) return it->second;
-  for (CamoStyle style : kStyles) {
-    if (textureName == std::string("camo_") + CamoStyleName(style)) {
-      auto tex = GenerateCamoPattern(style);
-      textures[textureName] = tex;
-      return tex;
-    }
-  }
-  return nullptr;
+  return TextureLibrary::Find(textureName);
 }
 
 const Sprite* ResourceManagerBuild::GetSprite(const std::string& spriteName, const std::string& atlasName) {
   if (atlasName.empty()) {
     auto it = store().sprites.find(spriteName);
-    return it == store().sprites.end() ? nullptr : &it->second;
+    return it == store().sprites.end() ? SpriteLibrary::Find(spriteName) : &it->second;
   }
   auto it = store().atlases.find(atlasName);
   return it == store().atlases.end() || !it->second ? nullptr : it->second->GetSprite(spriteName);

@@ -1,6 +1,6 @@
 // ResourceManagerBuild: look-ups by name in the built-in resources — materials, textures and
-// sprites (single or in atlases) added by code, and the generated camouflage patterns
-// ("camo_woodland" ... "camo_digital"), made on first use and kept.
+// sprites (single or in atlases) added here by code, then the material assets, the generated
+// texture library ("camo/woodland" ...) and the generated sprite library ("icon/coin" ...).
 #pragma once
 
 #include <memory>

@@ -53,6 +53,7 @@ FS_REGISTER_COMPONENT(NotEnoughToBuyPanel) { type.Operation("CloseButtonClicked"
 FS_REGISTER_COMPONENT(SharedUIManager) {
   type.Field("_notEnoughToBuyPanel", &SharedUIManager::_notEnoughToBuyPanel)
       .Field("_confirmationPopUp", &SharedUIManager::_confirmationPopUp)
+      .Field("_daillyRewardPanel", &SharedUIManager::_daillyRewardPanel)
       .Field("_rateApp", &SharedUIManager::_rateApp)
       .Field("_popUpPanel", &SharedUIManager::_popUpPanel);
 }

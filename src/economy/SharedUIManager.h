@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "economy/Catalogue.h"
+#include "economy/DaillyReward.h"
 #include "economy/Items.h"
 #include "platform/core/Component.h"
 #include "ui/ConfirmationPopUp.h"
@@ -60,10 +61,15 @@ class SharedUIManager : public Component {
 
   Ref<NotEnoughToBuyPanel> _notEnoughToBuyPanel;
   Ref<ConfirmationPopUp> _confirmationPopUp;
+  Ref<DaillyReward> _daillyRewardPanel;
   Ref<PopUpTexts> _rateApp;
   Ref<PopUpPanel> _popUpPanel;
 
   static SharedUIManager* instance() { return s_instance.Get(); }
+  static DaillyReward* DailyRewardPanel() {
+    SharedUIManager* m = instance();
+    return m ? m->_daillyRewardPanel.Get() : nullptr;
+  }
 
   ConfirmationPopUp* ConfirmantionPopUp() const { return _confirmationPopUp.Get(); }
   std::shared_ptr<IBuyItemConfirmationPanel> BuyItemConfirmation() const { return _buyItemConfirmation; }

@@ -3,6 +3,7 @@
 #include "EconomyTest.h"
 #include "economy/AdsManager.h"
 #include "economy/AnalyticManager.h"
+#include "economy/DaillyReward.h"
 #include "economy/RewardTileUI.h"
 #include "platform/services/Fakes.h"
 #include "platform/services/Services.h"
@@ -224,6 +225,15 @@ TEST_F(RewardUiTest, RewardPanelShowsTheTileAndCallsBackOnOk) {
   panel.OkButton();
   EXPECT_EQ(called, 1);
   EXPECT_FALSE(o.activeSelf());
+}
+
+TEST_F(RewardUiTest, DailyRewardWritesItsAmountIntoTheLabel) {
+  auto& o = SceneObject::Create("Daily");
+  auto& daily = o.AddComponent<DaillyReward>();
+  daily._coinsTxt = &o.AddComponent<Label>();
+  daily.SetCoins(2500);
+  EXPECT_EQ(daily.Coins(), 2500);
+  EXPECT_EQ(daily._coinsTxt->text, "2500");
 }
 
 }  // namespace

@@ -22,8 +22,8 @@ TEST(ColorItemTest, IdsFromColourOrTexture) {
   EXPECT_EQ(Colour({0.25f, 0.1f, 1, 1}, false).Id(), "R:0.25G:0.1B:1");
   EXPECT_EQ(Colour({1, 0.5f, 0, 1}, false, "orange").Id(), "orange");
   TextureItem t;
-  t._texture = "camo_tiger";
-  EXPECT_EQ(t.Id(), "camo_tiger");
+  t._texture = "camo/tiger";
+  EXPECT_EQ(t.Id(), "camo/tiger");
   t._id = "tiger";
   EXPECT_EQ(t.Id(), "tiger");
   auto c = Colour({1, 1, 1, 1}, true);
@@ -65,9 +65,9 @@ TEST_F(EconomyTest, TextureOnAGunNeedsItsOwnLockToo) {
   StartManager();
   auto gun = std::make_shared<ResourceManager::UpdatedGunDetailsDecorator>(GunFor("2"));
   auto free = std::make_shared<TextureItem>();
-  free->_texture = "camo_woodland";
+  free->_texture = "camo/woodland";
   auto paid = std::make_shared<TextureItem>();
-  paid->_texture = "camo_tiger";
+  paid->_texture = "camo/tiger";
   paid->_preLocked = true;
   TextureItems textures = {free, paid};
   auto onGun = *GlobalHandler::GetTextureItemWithProgressForGun(&textures, gun);
@@ -75,7 +75,7 @@ TEST_F(EconomyTest, TextureOnAGunNeedsItsOwnLockToo) {
   EXPECT_TRUE(onGun[1]->Locked());
   onGun[1]->SetLocked(false);
   EXPECT_FALSE(onGun[1]->Locked());
-  EXPECT_EQ(DataManager::GetString("locked_2Ccamo_tiger"), "1");
+  EXPECT_EQ(DataManager::GetString("locked_2Ccamo/tiger"), "1");
   EXPECT_NE(onGun[1]->Texture(), nullptr);
 }
 
