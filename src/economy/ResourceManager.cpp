@@ -1,5 +1,9 @@
 #include "economy/ResourceManager.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "economy/BuildUtils.h"
 #include "economy/GlobalHandler.h"
 #include "persistence/Keys.h"
@@ -136,7 +140,11 @@ void ResourceManager::SetCoins(int coins) {
   PrefManager::SetInt(PrefKeys::Coins.name, coins);
   CoinsChanged.Invoke(coins);
 }
-void ResourceManager::AddCoins(int coins) { SetCoins(Coins() + coins); }
+// Clamped, so that a huge reward cannot wrap the balance negative.
+void ResourceManager::AddCoins(int coins) {
+  int64_t sum = static_cast<int64_t>(Coins()) + coins;
+  SetCoins(static_cast<int>(std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
+}
 
 int ResourceManager::Diamonds() { return PrefManager::GetInt(PrefKeys::Diamonds.name, PrefKeys::Diamonds.def); }
 void ResourceManager::SetDiamonds(int diamonds) {

@@ -31,7 +31,10 @@ void SharedUIManager::BuyConfirmationPanel::SetItem(std::shared_ptr<IItem> item)
 
 void SharedUIManager::BuyConfirmationPanel::ShowForResult(std::function<void(bool)> completed) {
   ConfirmationPopUp* p = PopUp.Get();
-  if (!p) return;
+  if (!p) {  // nobody could answer: refuse rather than leave the caller waiting
+    if (completed) completed(false);
+    return;
+  }
   ConfirmationPopUp::PopUpDetails details = p->tile();
   details.OnResult = std::move(completed);
   p->SetTile(std::move(details));

@@ -93,6 +93,14 @@ TEST_F(PurchaseTest, WithoutAConfirmationPanelTheItemIsBoughtAtOnce) {
   EXPECT_THROW(handler.BuyTheItem(rifle, {}), InvalidOperationException);  // no longer locked
 }
 
+TEST_F(PurchaseTest, AGoneConfirmationPopUpRefusesInsteadOfHanging) {
+  ResourceManager::SetCoins(900);
+  DestroyImmediate(&popUp().sceneObject());
+  Buy();
+  EXPECT_EQ(answer, false);
+  EXPECT_EQ(ResourceManager::Coins(), 900);
+}
+
 TEST_F(PurchaseTest, SharedUiIsOneAndItsConfirmationItemCannotBeRead) {
   EXPECT_EQ(&CreateSharedUI(), shared);
   EXPECT_THROW(shared->BuyItemConfirmation()->Item(), NotImplementedException);

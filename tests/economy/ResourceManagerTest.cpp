@@ -1,3 +1,4 @@
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -44,6 +45,9 @@ TEST_F(EconomyTest, CoinAndDiamondWritesRaiseOnlyOnChange) {
   EXPECT_EQ(diamonds, std::vector<int>{3});
   EXPECT_EQ(PrefManager::GetInt("Coins"), 1525);
   EXPECT_EQ(PrefManager::GetInt("Diamonds"), 3);
+  RM::SetCoins(std::numeric_limits<int>::max() - 5);
+  RM::AddCoins(1000);
+  EXPECT_EQ(RM::Coins(), std::numeric_limits<int>::max());
 }
 
 TEST_F(EconomyTest, NeverLockedGunStaysFreeWhateverIsStored) {
