@@ -70,7 +70,7 @@ TEST_F(PurchaseTest, OneCoinShortOpensTheNotEnoughPanelAndAnswersAtOnce) {
   EXPECT_EQ(ResourceManager::Coins(), 799);
   Step();
   EXPECT_TRUE(panel->sceneObject().activeSelf());  // stays until closed
-  panel->sceneObject().transform().Find("Window/CloseButton")->sceneObject().GetComponent<Button>()->Press();
+  panel->sceneObject().transform().Find("Window/Buttons/CloseButton")->sceneObject().GetComponent<Button>()->Press();
   EXPECT_FALSE(panel->sceneObject().activeSelf());
 }
 

@@ -1,0 +1,74 @@
+#include "ui/UiBuilder.h"
+
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Layout.h"
+
+namespace fs::UiBuilder {
+
+SceneObject& Child(SceneObject& parent, const char* name) {
+  SceneObject& child = SceneObject::Create(name, &parent.transform());
+  child.AddComponent<RectTransform>();
+  return child;
+}
+
+RectTransform& Place(SceneObject& o, Vector2 anchorMin, Vector2 anchorMax, Vector2 pos, Vector2 size) {
+  auto& r = RectTransform::Ensure(o);
+  r.anchorMin = anchorMin;
+  r.anchorMax = anchorMax;
+  r.anchoredPosition = pos;
+  r.sizeDelta = size;
+  return r;
+}
+
+Label& AddLabel(SceneObject& o, float size, Color color, const char* text) {
+  auto& l = o.AddComponent<Label>();
+  l.fontSize = size;
+  l.color = color;
+  l.alignment = TextAnchor::MiddleCenter;
+  l.raycastTarget = false;
+  l.text = text;
+  return l;
+}
+
+SceneObject& ModalWindow(SceneObject& root, Vector2 size) {
+  Place(root, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  root.AddComponent<Image>().color = Palette::Backdrop;
+  SceneObject& window = Child(root, "Window");
+  Place(window, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size);
+  auto& img = window.AddComponent<Image>();
+  img.color = Palette::Window;
+  img.type = Image::Type::Sliced;
+  img.cornerRadius = 24;
+  return window;
+}
+
+SceneObject& ButtonRow(SceneObject& window) {
+  SceneObject& row = Child(window, "Buttons");
+  auto& r = Place(row, {0, 0}, {1, 0}, {0, 40}, {-64, 88});
+  r.pivot = {0.5f, 0};
+  auto& h = row.AddComponent<HorizontalLayoutGroup>();
+  h.spacing = 24;
+  h.childAlignment = TextAnchor::MiddleCenter;
+  h.childControlWidth = h.childControlHeight = true;
+  h.childForceExpandWidth = h.childForceExpandHeight = true;
+  return row;
+}
+
+Button& AddButton(SceneObject& row, const char* name, Color color, const char* title) {
+  SceneObject& b = Child(row, name);
+  auto& el = b.AddComponent<LayoutElement>();
+  el.preferredWidth = 200;
+  el.preferredHeight = 88;
+  auto& img = b.AddComponent<Image>();
+  img.color = color;
+  img.type = Image::Type::Sliced;
+  img.cornerRadius = 18;
+  auto& button = b.AddComponent<Button>();
+  button.targetGraphic = &img;
+  SceneObject& text = Child(b, "Text");
+  Place(text, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  AddLabel(text, 32, Palette::Text, title);
+  return button;
+}
+
+}  // namespace fs::UiBuilder
