@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "core/Application.h"
 #include "motion/InteractionDetector.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Debug.h"
@@ -50,6 +51,7 @@ int RunWindowed(World& world, Platform& platform, int frames) {
     painter.SetTextureResolver([&](const std::shared_ptr<Texture2D>& t) { return renderer.TextureHandle(t); });
     UiResources resources;  // named sprites and textures arrive with the resources
     int ran = window.Run(world, [&](int width, int height) {
+      if (Application::quitRequested()) window.RequestQuit();  // the game's own Quit (menu, consent reset)
       std::vector<RenderView> views;
       for (Camera* c : Camera::allCameras()) views.push_back(c->renderView());
       renderer.Render(std::move(views), width, height);

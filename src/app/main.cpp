@@ -13,6 +13,7 @@
 #include "app/Runtime.h"
 #include "app/Version.h"
 #include "app/scenario/ScenarioRunner.h"
+#include "core/Application.h"
 #include "platform/core/Debug.h"
 #include "platform/core/World.h"
 #include "platform/data/Resources.h"
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
   cli.add_flag("--validate-assets", validate, "Load every scene, template and data file, print every problem, and exit");
   cli.add_option("--scenario", scenario, "Run this scenario script (see docs/scenarios.md) and exit")->check(CLI::ExistingFile);
   CLI11_PARSE(cli, argc, argv);
+  fs::Application::SetVersion(FIELDSTRIP_VERSION);
 
   if (!profile.empty()) {
     try {
@@ -101,10 +103,10 @@ int main(int argc, char** argv) {
   constexpr float kFrame = 1.0f / 60.0f;
   int ran = 0;
   if (frames >= 0) {  // as fast as possible: tests and scenarios
-    for (; ran < frames && !g_stop; ++ran) world.Step(kFrame);
+    for (; ran < frames && !g_stop && !fs::Application::quitRequested(); ++ran) world.Step(kFrame);
   } else {  // paced like the game, until interrupted
     auto next = std::chrono::steady_clock::now();
-    for (; !g_stop; ++ran) {
+    for (; !g_stop && !fs::Application::quitRequested(); ++ran) {
       world.Step(kFrame);
       next += std::chrono::microseconds(16667);
       std::this_thread::sleep_until(next);
