@@ -65,7 +65,8 @@ void SceneLoader::Run(const std::string& loadingStr, const std::function<std::sh
   _isInit = true;
   if (ISceneLoaderListner* l = listener()) l->Init(loadingStr);
   Time::SetTimeScale(1);
-  _loading = StartRoutine(LoadingRoutine(start()));
+  _op = start();
+  _loading = StartRoutine(LoadingRoutine(_op));
 }
 
 Routine SceneLoader::LoadingRoutine(std::shared_ptr<AsyncOperation> op) {

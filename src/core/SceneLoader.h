@@ -42,6 +42,8 @@ class SceneLoader : public Component {
 
   bool isInit() const { return _isInit; }
   bool loading() const { return IsRoutineRunning(_loading); }
+  // The current (or last) load.
+  const std::shared_ptr<AsyncOperation>& operation() const { return _op; }
 
  protected:
   void Awake() override;
@@ -54,6 +56,7 @@ class SceneLoader : public Component {
 
   bool _isInit = false;
   RoutineHandle _loading{};
+  std::shared_ptr<AsyncOperation> _op;
   static inline Ref<SceneLoader> s_instance;
   static inline std::mutex obj;
 };
