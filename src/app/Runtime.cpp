@@ -14,6 +14,8 @@
 #include "platform/paint/ImGuiPainter.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlRenderer.h"
+#include "platform/render/Texture.h"
+#include "platform/storage/Files.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PlatformUi.h"
 
@@ -39,7 +41,7 @@ void InstallPlatform(World& world, Platform& platform) {
   TextMeasure::Set([painter](std::string_view text, float size) { return painter->MeasureText(text, size, 0).x; });
 }
 
-int RunWindowed(World& world, Platform& platform, int frames) {
+int RunWindowed(World& world, Platform& platform, int frames, const std::string& screenshot) {
   try {
     DesktopOptions options;
     options.maxFrames = frames;
@@ -50,6 +52,7 @@ int RunWindowed(World& world, Platform& platform, int frames) {
     ImGuiGlBackend paintBackend(painter);
     painter.SetTextureResolver([&](const std::shared_ptr<Texture2D>& t) { return renderer.TextureHandle(t); });
     UiResources resources;  // named sprites and textures arrive with the resources
+    int drawn = 0;
     int ran = window.Run(world, [&](int width, int height) {
       if (Application::quitRequested()) window.RequestQuit();  // the game's own Quit (menu, consent reset)
       std::vector<RenderView> views;
@@ -59,6 +62,10 @@ int RunWindowed(World& world, Platform& platform, int frames) {
       PaintUi(painter, CollectDrawCommands(), resources);
       painter.EndFrame();
       paintBackend.Render();
+      if (!screenshot.empty() && ++drawn == frames) {
+        std::vector<uint8_t> png = renderer.ReadPixels(width, height)->EncodeToPNG();
+        Files::WriteAllBytes(screenshot, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+      }
     });
     painter.SetTextureResolver({});
     AudioDevice::Close();
