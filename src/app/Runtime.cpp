@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "core/Application.h"
 #include "motion/InteractionDetector.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Debug.h"
@@ -13,7 +12,12 @@
 #include "platform/paint/ImGuiGlBackend.h"
 #include "platform/paint/ImGuiPainter.h"
 #include "platform/render/Camera.h"
+#include "platform/services/DesktopServices.h"
+#include "platform/storage/AppFolders.h"
 #include "platform/render/GlRenderer.h"
+#include "platform/render/Icons.h"
+#include "platform/render/MaterialAsset.h"
+#include "platform/render/ScreenCapture.h"
 #include "platform/render/Texture.h"
 #include "platform/storage/Files.h"
 #include "platform/ui/Label.h"
@@ -39,22 +43,35 @@ void InstallPlatform(World& world, Platform& platform) {
   // Layout measures with the painter's font in both modes, so headless runs lay out as the window does.
   ImGuiPainter* painter = platform.painter.get();
   TextMeasure::Set([painter](std::string_view text, float size) { return painter->MeasureText(text, size, 0).x; });
+
+  DesktopServiceSettings services;
+  services.appDataFolder = AppFolders::persistentDataPath();
+  services.application.quit = [&platform] { platform.quitRequested = true; };
+  InstallDesktopServices(services, world);
+}
+
+void InstallHeadless(World& world) {
+  // Headless frames are never drawn: a screenshot is a plain frame of the screen's size.
+  world.endOfFrameHooks.push_back([] { ScreenCapture::Answer(&ScreenCapture::BlankFrame); });
 }
 
 int RunWindowed(World& world, Platform& platform, int frames, const std::string& screenshot) {
   try {
     DesktopOptions options;
     options.maxFrames = frames;
+    options.frameCap = platform.frameCap;
     DesktopWindow window(options);
     AudioDevice::Open();  // falls back to silence by itself; headless runs mix nothing
     GlRenderer renderer;
     ImGuiPainter& painter = *platform.painter;
     ImGuiGlBackend paintBackend(painter);
     painter.SetTextureResolver([&](const std::shared_ptr<Texture2D>& t) { return renderer.TextureHandle(t); });
-    UiResources resources;  // named sprites and textures arrive with the resources
+    UiResources resources;
+    resources.sprite = [](const std::string& name) { return SpriteLibrary::Find(name); };
+    resources.texture = [](const std::string& name) { return TextureLibrary::Find(name); };
     int drawn = 0;
     int ran = window.Run(world, [&](int width, int height) {
-      if (Application::quitRequested()) window.RequestQuit();  // the game's own Quit (menu, consent reset)
+      if (platform.quitRequested) window.RequestQuit();
       std::vector<RenderView> views;
       for (Camera* c : Camera::allCameras()) views.push_back(c->renderView());
       renderer.Render(std::move(views), width, height);
@@ -62,6 +79,7 @@ int RunWindowed(World& world, Platform& platform, int frames, const std::string&
       PaintUi(painter, CollectDrawCommands(), resources);
       painter.EndFrame();
       paintBackend.Render();
+      ScreenCapture::Answer([&] { return renderer.ReadPixels(width, height); });
       if (!screenshot.empty() && ++drawn == frames) {
         std::vector<uint8_t> png = renderer.ReadPixels(width, height)->EncodeToPNG();
         Files::WriteAllBytes(screenshot, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));

@@ -13,7 +13,7 @@
 #include "app/Runtime.h"
 #include "app/Version.h"
 #include "app/scenario/ScenarioRunner.h"
-#include "core/Application.h"
+#include "platform/audio/GeneratedSounds.h"
 #include "platform/core/Debug.h"
 #include "platform/core/World.h"
 #include "platform/data/Resources.h"
@@ -54,12 +54,13 @@ int main(int argc, char** argv) {
   cli.add_flag("--headless", headless, "Run without a window (tests, scenarios, machines without a display)");
   cli.add_option("--frames", frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
   cli.add_option("--profile", profile, "Keep data, cache and preferences under this folder");
+  int frameCap = 60;
+  cli.add_option("--frame-cap", frameCap, "Frames per second at most in the window (0: no cap)")->check(CLI::Range(0, 1000));
   cli.add_option("--assets", assets, "Use the scenes, templates and data under this folder");
   cli.add_flag("--validate-assets", validate, "Load every scene, template and data file, print every problem, and exit");
   cli.add_option("--scenario", scenario, "Run this scenario script (see docs/scenarios.md) and exit")->check(CLI::ExistingFile);
   cli.add_option("--screenshot", screenshot, "With a window and --frames: write the last frame to this PNG file");
   CLI11_PARSE(cli, argc, argv);
-  fs::Application::SetVersion(FIELDSTRIP_VERSION);
 
   if (!profile.empty()) {
     try {
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
     }
   }
   fs::Resources resources(assets.empty() ? DefaultAssets(argv[0]) : std::filesystem::path(assets));
+  fs::ProvideGeneratedSounds(resources);
   if (validate) return Validate(resources);
 
   if (!headless && !fs::DisplayAvailable()) {
@@ -80,11 +82,13 @@ int main(int argc, char** argv) {
   std::signal(SIGTERM, RequestStop);
   fs::World world;
   fs::Platform platform;
+  platform.frameCap = frameCap;
   fs::InstallPlatform(world, platform);
   fs::SceneManager scenes(world, resources);
   // The game opens on the first scene of the list; a failure is logged and leaves an empty scene.
   if (scenes.sceneCountInBuildSettings() > 0) scenes.LoadScene(0);
 
+  if (headless || !scenario.empty()) fs::InstallHeadless(world);
   if (!scenario.empty()) {
     std::ifstream script(scenario);
     fs::ScenarioRunner runner(world, scenes, std::cout, std::cerr);
@@ -104,10 +108,10 @@ int main(int argc, char** argv) {
   constexpr float kFrame = 1.0f / 60.0f;
   int ran = 0;
   if (frames >= 0) {  // as fast as possible: tests and scenarios
-    for (; ran < frames && !g_stop && !fs::Application::quitRequested(); ++ran) world.Step(kFrame);
+    for (; ran < frames && !g_stop && !platform.quitRequested; ++ran) world.Step(kFrame);
   } else {  // paced like the game, until interrupted
     auto next = std::chrono::steady_clock::now();
-    for (; !g_stop && !fs::Application::quitRequested(); ++ran) {
+    for (; !g_stop && !platform.quitRequested; ++ran) {
       world.Step(kFrame);
       next += std::chrono::microseconds(16667);
       std::this_thread::sleep_until(next);

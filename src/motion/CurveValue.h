@@ -2,13 +2,13 @@
 // range and the output range configured separately.
 #pragma once
 
-#include "motion/HermiteCurve.h"
+#include "platform/data/AnimationCurve.h"
 #include "platform/core/Vector.h"
 
 namespace fs {
 
 struct CurveValue {
-  HermiteCurve curve;
+  AnimationCurve curve;
   Vector2 xRealLimit;  // inputs that map to curve time 0 (x) and 1 (y)
   Vector2 yRealLimit;  // outputs for curve value 0 (x) and 1 (y)
 

@@ -113,7 +113,7 @@ TEST_F(TransformPathTest, SegmentsAreReadWhenProducedAndAnEmptyPathIsAnError) {
 
 TEST(CurveValueTest, BelowInsideAndAboveTheInputRange) {
   // Ease-in-out from 0.2 to 0.8: curve(0) = 0.2, curve(0.5) = 0.5, curve(1) = 0.8.
-  CurveValue value{HermiteCurve{{0, 0.2f, 0, 0}, {1, 0.8f, 0, 0}}, {10, 20}, {100, 300}};
+  CurveValue value{AnimationCurve({{0, 0.2f, 0, 0}, {1, 0.8f, 0, 0}}), {10, 20}, {100, 300}};
   struct Case {
     float x, expected;
   };
@@ -125,19 +125,6 @@ TEST(CurveValueTest, BelowInsideAndAboveTheInputRange) {
   for (const Case& c : cases) EXPECT_NEAR(value.GetValue(c.x), c.expected, 1e-3f) << "x = " << c.x;
 }
 
-TEST(HermiteCurveTest, TangentsShapeTheSegmentAndEndsAreHeld) {
-  HermiteCurve linear = HermiteCurve::Linear(0, 0, 2, 4);
-  EXPECT_NEAR(linear.Evaluate(0.5f), 1.0f, 1e-6f);
-  EXPECT_NEAR(linear.Evaluate(1.5f), 3.0f, 1e-6f);
-  EXPECT_EQ(linear.Evaluate(-1), 0.0f);
-  EXPECT_EQ(linear.Evaluate(3), 4.0f);
-  HermiteCurve keys{{1, 5, 0, 0}, {0, 1, 0, 0}, {2, 1, 0, 0}};  // added out of order
-  EXPECT_EQ(keys.Evaluate(1), 5.0f);
-  EXPECT_NEAR(keys.Evaluate(0.5f), 3.0f, 1e-6f);
-  HermiteCurve step{{0, 1, 0, INFINITY}, {1, 2, INFINITY, 0}};
-  EXPECT_EQ(step.Evaluate(0.9f), 1.0f);
-  EXPECT_EQ(HermiteCurve().Evaluate(0.5f), 0.0f);
-}
 
 }  // namespace
 }  // namespace fs::testing

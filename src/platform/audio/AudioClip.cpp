@@ -7,14 +7,14 @@
 
 namespace fs {
 
-AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<float> interleaved)
-    : _name(std::move(name)) {
+AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<float> interleaved) {
+  SetName(name);
   if (channels != 1 && channels != 2)
-    throw ArgumentException("AudioClip \"" + _name + "\": channels must be 1 or 2, not " + std::to_string(channels));
+    throw ArgumentException("AudioClip \"" + name + "\": channels must be 1 or 2, not " + std::to_string(channels));
   if (frequency < 1000 || frequency > 192000)
-    throw ArgumentException("AudioClip \"" + _name + "\": frequency " + std::to_string(frequency) + " is out of range");
+    throw ArgumentException("AudioClip \"" + name + "\": frequency " + std::to_string(frequency) + " is out of range");
   if (interleaved.size() % static_cast<size_t>(channels) != 0)
-    throw ArgumentException("AudioClip \"" + _name + "\": sample count is not a whole number of frames");
+    throw ArgumentException("AudioClip \"" + name + "\": sample count is not a whole number of frames");
   for (float& s : interleaved)
     if (!std::isfinite(s)) s = 0.0f;  // a NaN would poison the whole mix
   auto data = std::make_shared<ClipData>();

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Object.h"
+#include "platform/data/DataAsset.h"
 
 namespace fs {
 
@@ -18,13 +18,15 @@ struct ClipData {
   int64_t frames() const { return channels ? static_cast<int64_t>(samples.size()) / channels : 0; }
 };
 
-class AudioClip final : public Object {
+// A data asset, so scene data can name one (the generated sounds are provided as "Sounds/<name>").
+class AudioClip final : public DataAsset {
+  FS_DATA_ASSET(AudioClip)
+
  public:
   // Throws ArgumentException for a channel count other than 1 or 2, a rate outside 1000...192000,
   // or a sample count that is not a whole number of frames.
   AudioClip(std::string name, int channels, int frequency, std::vector<float> interleaved);
 
-  const std::string& name() const { return _name; }
   int channels() const { return _data->channels; }
   int frequency() const { return _data->frequency; }
   int64_t samples() const { return _data->frames(); }  // frames, as the engine counts them
@@ -36,7 +38,6 @@ class AudioClip final : public Object {
   std::vector<uint8_t> ToPcm16() const;
 
  private:
-  std::string _name;
   std::shared_ptr<const ClipData> _data;
 };
 

@@ -23,4 +23,8 @@ class GeneratedSounds {
   static std::unique_ptr<AudioClip> Make(std::string_view name);
 };
 
+class Resources;
+// Lets scene data name the generated sounds as assets: "Sounds/shot", "Sounds/music_loop" ...
+void ProvideGeneratedSounds(Resources& resources);
+
 }  // namespace fs

@@ -5,14 +5,15 @@
 namespace fs {
 namespace detail {
 namespace {
-// Slot 0 is never used, so a zero handle is always empty.
+// Slot 0 is never used, so a zero handle is always empty. The tables are never destroyed: objects
+// held by other statics (generated textures, sprites) are destroyed at exit in an order we do not control.
 std::vector<HandleSlot>& Slots() {
-  static std::vector<HandleSlot> slots(1);
-  return slots;
+  static auto* slots = new std::vector<HandleSlot>(1);
+  return *slots;
 }
 std::vector<uint32_t>& FreeSlots() {
-  static std::vector<uint32_t> free;
-  return free;
+  static auto* free = new std::vector<uint32_t>;
+  return *free;
 }
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "platform/data/AnimationCurve.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/data/TypeRegistry.h"
 
@@ -37,6 +38,8 @@ float AnimationCurve::Evaluate(float time) const {
   const Keyframe& a = *(hi - 1);
   float dt = b.time - a.time;
   if (dt <= 0.0f) return b.value;
+  // An infinite tangent makes a step: the left key's value holds until the next key.
+  if (std::isinf(a.outTangent) || std::isinf(b.inTangent)) return a.value;
   float s = (time - a.time) / dt;
   float s2 = s * s, s3 = s2 * s;
   // Hermite basis; tangents are slopes per unit time, hence the scaling by the segment length.

@@ -22,7 +22,7 @@ class AnimationCurve {
   const std::vector<Keyframe>& keys() const { return _keys; }
   size_t length() const { return _keys.size(); }
   void AddKey(Keyframe key);  // keeps the keys sorted; a key at an existing time replaces it
-  // Zero keys evaluate to 0; one key to its value.
+  // Zero keys evaluate to 0; one key to its value. An infinite tangent between two keys is a step.
   float Evaluate(float time) const;
 
  private:

@@ -138,7 +138,15 @@ void Resources::EnsureAssets() {
 DataAsset* Resources::Asset(std::string_view name) {
   EnsureAssets();
   auto it = _assets.find(name);
-  return it == _assets.end() ? nullptr : it->second.get();
+  if (it != _assets.end()) return it->second.get();
+  for (auto& provide : _providers)
+    if (auto made = provide(name)) {
+      made->SetName(std::string(name));
+      DataAsset* raw = made.get();
+      _assets[std::string(name)] = std::move(made);
+      return raw;
+    }
+  return nullptr;
 }
 
 void Resources::AddAsset(std::unique_ptr<DataAsset> asset) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -54,6 +55,10 @@ class Resources {
 
   void AddTemplate(std::string name, std::unique_ptr<SceneObject> root);
   void AddAsset(std::unique_ptr<DataAsset> asset);  // replaces one of the same name
+  // Makes generated assets (sounds, textures) on first use: asked, in order, for a name no data file
+  // has; nullptr means "not mine". What it makes is kept like any other asset.
+  using AssetProvider = std::function<std::unique_ptr<DataAsset>(std::string_view name)>;
+  void AddAssetProvider(AssetProvider provider) { _providers.push_back(std::move(provider)); }
 
   // The text of a file under the assets folder; throws LoadError naming it. Refuses paths that
   // leave the folder.
@@ -71,6 +76,7 @@ class Resources {
   std::map<std::string, std::unique_ptr<DataAsset>, std::less<>> _assets;
   bool _assetsLoaded = false;
   std::vector<LoadProblem> _assetProblems;  // of the data files, once they failed
+  std::vector<AssetProvider> _providers;
   std::optional<std::vector<SceneEntry>> _scenes;
   Resources* _previous = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Transform.h"
+#include "platform/data/TypeRegistry.h"
 
 namespace fs {
 
@@ -95,6 +96,24 @@ Ray Camera::ViewportPointToRay(Vector3 viewport) const {
   Vector3 onNear = ViewportToWorldPoint({viewport.x, viewport.y, nearClipPlane});
   if (orthographic) return Ray(onNear, transform().forward());
   return Ray(onNear, onNear - transform().position());
+}
+
+FS_REGISTER_RECORD(Rect) {
+  type.Field("x", &Rect::x).Field("y", &Rect::y).Field("width", &Rect::width).Field("height", &Rect::height);
+}
+
+FS_REGISTER_COMPONENT(Camera) {
+  type.Enum<Camera::ClearFlags>({{"SolidColor", Camera::ClearFlags::SolidColor}, {"Depth", Camera::ClearFlags::Depth}});
+  type.Field("orthographic", &Camera::orthographic)
+      .Field("fieldOfView", &Camera::fieldOfView)
+      .Field("orthographicSize", &Camera::orthographicSize)
+      .Field("nearClipPlane", &Camera::nearClipPlane)
+      .Field("farClipPlane", &Camera::farClipPlane)
+      .Field("rect", &Camera::rect)
+      .Field("depth", &Camera::depth)
+      .Field("cullingMask", &Camera::cullingMask)
+      .Field("clearFlags", &Camera::clearFlags)
+      .Field("backgroundColor", &Camera::backgroundColor);
 }
 
 }  // namespace fs

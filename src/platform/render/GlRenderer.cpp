@@ -14,6 +14,8 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/particles/ParticleSystem.h"
+#include "platform/render/MaterialAsset.h"
 #include "platform/render/Renderers.h"
 
 namespace fs {
@@ -68,8 +70,8 @@ void main() {
   float diffuse = max(dot(n, l), 0.0);
   vec3 v = normalize(uCameraPos - vWorld);
   vec3 h = normalize(l + v);
-  float spec = pow(max(dot(n, h), 0.0), mix(8.0, 128.0, uGlossiness)) * mix(0.04, 0.6, uMetallic) * step(0.0, diffuse);
-  vec3 rgb = base.rgb * (uAmbient + uLightColor * diffuse) + uLightColor * spec;
+  float specular = pow(max(dot(n, h), 0.0), mix(8.0, 128.0, uGlossiness)) * mix(0.04, 0.6, uMetallic) * step(0.0, diffuse);
+  vec3 rgb = base.rgb * (uAmbient + uLightColor * diffuse) + uLightColor * specular;
   outColor = vec4(rgb, base.a);
 #else
   outColor = base;
@@ -148,6 +150,8 @@ struct GlRenderer::Impl {
   std::map<const Texture2D*, GpuTexture> textures;
   RenderStats* stats = nullptr;
   GLuint instanceBuffer = 0;
+  std::shared_ptr<Mesh> unitQuad = MeshFactory::Quad(1, 1);
+  std::shared_ptr<Texture2D> softParticle = TextureLibrary::Find("particle/soft");
   std::vector<float> instanceData;
   struct SpriteQuad {
     std::weak_ptr<const Sprite> source;
@@ -310,12 +314,16 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
   Color ambient = RenderSettings::ambientLight;
 
   struct Item {
-    Transform* transform;
+    glm::mat4 model;
     const std::shared_ptr<Mesh>* mesh;
     const Material* material;
-    Color tint;  // sprite renderers multiply their colour in
+    Color tint;  // sprite renderers and particles multiply their colour in
     float distance;
-    bool flipX = false, flipY = false;
+  };
+  auto modelOf = [](const Transform& t, bool flipX = false, bool flipY = false) {
+    glm::mat4 m = ToGlm(t.localToWorldMatrix());
+    if (flipX || flipY) m = glm::scale(m, glm::vec3(flipX ? -1.0f : 1.0f, flipY ? -1.0f : 1.0f, 1.0f));
+    return m;
   };
   static const Material kDefaultMaterial;  // for renderers without a material
   for (const RenderView& view : views) {
@@ -348,14 +356,51 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
       const Material* m = r->sharedMaterial ? r->sharedMaterial.get() : &kDefaultMaterial;
       float d = (r->transform().position() - camPos).sqrMagnitude();
       bool blend = m->shader == ShaderKind::Transparent || m->shader == ShaderKind::Sprite;
-      (blend ? blended : opaque).push_back({&r->transform(), &r->mesh, m, Color::white(), d});
+      (blend ? blended : opaque).push_back({modelOf(r->transform()), &r->mesh, m, Color::white(), d});
     }
     for (SpriteRenderer* s : SpriteRenderer::all()) {
       if (!s->sprite || !s->sprite->texture || !visible(s)) continue;
       Material& m = spriteMaterials.emplace_back(ShaderKind::Sprite, "sprite");
       m.SetMainTexture(s->sprite->texture);
       float d = (s->transform().position() - camPos).sqrMagnitude();
-      blended.push_back({&s->transform(), &im.QuadFor(s->sprite), &m, s->color, d, s->flipX, s->flipY});
+      blended.push_back({modelOf(s->transform(), s->flipX, s->flipY), &im.QuadFor(s->sprite), &m, s->color, d});
+    }
+    // Particles: one quad each, facing the camera (or stretched along their motion), drawn after
+    // everything else in one call per system.
+    std::vector<Item> particles;
+    glm::mat3 camRot = glm::mat3(camToWorld);
+    Material particleMaterial(ShaderKind::Sprite, "particle");
+    particleMaterial.SetMainTexture(im.softParticle);
+    std::vector<std::pair<size_t, size_t>> particleRuns;
+    for (ParticleSystem* ps : ParticleSystem::all()) {
+      if (ps->particles().empty() || !visible(ps)) continue;
+      size_t start = particles.size();
+      const bool local = ps->main.simulationSpace == ParticleSimulationSpace::Local;
+      const Matrix4x4& toWorld = ps->transform().localToWorldMatrix();
+      for (const Particle& pt : ps->particles()) {
+        Vector3 pos = local ? toWorld.MultiplyPoint3x4(pt.position) : pt.position;
+        Vector3 vel = local ? toWorld.MultiplyVector(pt.velocity) : pt.velocity;
+        glm::mat4 m(1.0f);
+        glm::vec3 toCam = glm::normalize(glm::vec3(camPos.x - pos.x, camPos.y - pos.y, camPos.z - pos.z) + 1e-6f);
+        if (ps->renderer.renderMode == ParticleRenderMode::Stretch && vel.sqrMagnitude() > 1e-8f) {
+          glm::vec3 up = glm::normalize(glm::vec3(vel.x, vel.y, vel.z));
+          glm::vec3 side = glm::cross(up, toCam);
+          if (glm::dot(side, side) < 1e-10f) side = camRot[0];
+          side = glm::normalize(side);
+          glm::vec3 face = glm::cross(side, up);
+          float length = pt.size * ps->renderer.lengthScale + vel.magnitude() * ps->renderer.velocityScale;
+          m[0] = glm::vec4(side * pt.size, 0);
+          m[1] = glm::vec4(up * length, 0);
+          m[2] = glm::vec4(face, 0);
+        } else {
+          m[0] = glm::vec4(camRot[0] * pt.size, 0);
+          m[1] = glm::vec4(camRot[1] * pt.size, 0);
+          m[2] = glm::vec4(camRot[2], 0);
+        }
+        m[3] = glm::vec4(pos.x, pos.y, pos.z, 1);
+        particles.push_back({m, &im.unitQuad, &particleMaterial, pt.color, 0});
+      }
+      particleRuns.push_back({start, particles.size() - start});
     }
     std::sort(blended.begin(), blended.end(), [](auto& a, auto& b) { return a.distance > b.distance; });
 
@@ -390,9 +435,7 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
       data.clear();
       for (size_t i = 0; i < count; ++i) {
         const Item& it = items[i];
-        glm::mat4 model = ToGlm(it.transform->localToWorldMatrix());
-        if (it.flipX || it.flipY)
-          model = glm::scale(model, glm::vec3(it.flipX ? -1.0f : 1.0f, it.flipY ? -1.0f : 1.0f, 1.0f));
+        const glm::mat4& model = it.model;
         glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
         const float* m = glm::value_ptr(model);
         const float* n = glm::value_ptr(normal);
@@ -451,6 +494,7 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);  // sprites may be flipped by a negative scale
     for (auto& it : blended) draw(&it, 1);  // far to near, one by one
+    for (auto [start, count] : particleRuns) draw(&particles[start], count);
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

@@ -1,6 +1,14 @@
 #include "platform/render/Renderers.h"
 
+#include "platform/data/TypeRegistry.h"
+
 namespace fs {
+
+void MeshRenderer::Awake() {
+  if (!mesh) mesh = shape.Build();
+  if (!sharedMaterial)
+    if (MaterialAsset* m = materialAsset.Get()) sharedMaterial = m->material();
+}
 
 Material& MeshRenderer::material() {
   if (!_ownsInstance) {
@@ -9,5 +17,11 @@ Material& MeshRenderer::material() {
   }
   return *sharedMaterial;
 }
+
+FS_REGISTER_COMPONENT(MeshRenderer) {
+  type.Field("shape", &MeshRenderer::shape).Field("materialAsset", &MeshRenderer::materialAsset);
+}
+
+FS_REGISTER_COMPONENT(Light) { type.Field("color", &Light::color).Field("intensity", &Light::intensity); }
 
 }  // namespace fs

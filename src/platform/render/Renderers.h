@@ -7,6 +7,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/render/Material.h"
+#include "platform/render/MaterialAsset.h"
 #include "platform/render/Mesh.h"
 
 namespace fs {
@@ -17,10 +18,14 @@ class MeshRenderer : public Component {
  public:
   MeshRenderer() = default;
   // A copy shares the mesh and material; an instance material is made again when the copy asks.
-  MeshRenderer(const MeshRenderer& o) : Component(o), mesh(o.mesh), sharedMaterial(o.sharedMaterial) {}
+  MeshRenderer(const MeshRenderer& o)
+      : Component(o), mesh(o.mesh), sharedMaterial(o.sharedMaterial), shape(o.shape), materialAsset(o.materialAsset) {}
 
   std::shared_ptr<Mesh> mesh;
   std::shared_ptr<Material> sharedMaterial;
+  // As data configures it: a procedural shape and a material asset, used when mesh / material are unset.
+  MeshShape shape;
+  Ref<MaterialAsset> materialAsset;
 
   // This renderer's own copy of its material, made on first use (changes affect only this renderer).
   Material& material();
@@ -32,6 +37,7 @@ class MeshRenderer : public Component {
   static const std::vector<MeshRenderer*>& all() { return s_all; }
 
  protected:
+  void Awake() override;
   void OnEnable() override { s_all.push_back(this); }
   void OnDisable() override { std::erase(s_all, this); }
 

@@ -1,6 +1,8 @@
 // Keyframed curves: Hermite segments between keys, ends held.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/data/AnimationCurve.h"
 
 namespace fs {
@@ -26,6 +28,10 @@ TEST(CurveTest, EvaluatesHermiteSegmentsAndHoldsTheEnds) {
   steps.AddKey({1, 3, 0, 0});  // same time replaces
   ASSERT_EQ(steps.length(), 3u);
   EXPECT_FLOAT_EQ(steps.Evaluate(1), 3.0f);
+  // An infinite tangent is a step: the left value holds until the next key.
+  AnimationCurve stair({{0, 1, 0, INFINITY}, {1, 2, INFINITY, 0}});
+  EXPECT_FLOAT_EQ(stair.Evaluate(0.9f), 1.0f);
+  EXPECT_FLOAT_EQ(stair.Evaluate(1.0f), 2.0f);
 }
 
 }  // namespace

@@ -139,3 +139,61 @@ TEST(MaterialPresets, EveryFinishHasItsLookAndWoodHasGrain) {
 
 }  // namespace
 }  // namespace fs
+
+#include "platform/render/Icons.h"
+
+namespace fs {
+namespace {
+
+TEST(Icons, EveryIconIsAShapeWithClearCornersAndIsMadeOnce) {
+  auto names = SpriteLibrary::GeneratedNames();
+  ASSERT_GE(names.size(), 10u);
+  for (const auto& name : names) {
+    const Sprite* s = SpriteLibrary::Find(name);
+    ASSERT_NE(s, nullptr) << name;
+    const Texture2D& t = *s->texture;
+    int covered = 0;
+    for (int y = 0; y < t.height(); ++y)
+      for (int x = 0; x < t.width(); ++x) covered += t.GetPixel(x, y).a > 0.5f ? 1 : 0;
+    float share = static_cast<float>(covered) / static_cast<float>(t.width() * t.height());
+    EXPECT_GT(share, 0.05f) << name;
+    EXPECT_LT(share, 0.9f) << name;
+    EXPECT_LT(t.GetPixel(0, 0).a, 0.01f) << name;
+    EXPECT_EQ(SpriteLibrary::Find(name), s);
+  }
+  EXPECT_EQ(SpriteLibrary::Find("icon/none"), nullptr);
+}
+
+}  // namespace
+}  // namespace fs
+
+#include "platform/core/Screen.h"
+#include "platform/render/ScreenCapture.h"
+
+namespace fs {
+namespace {
+
+TEST(ScreenCapture, RequestsAreAnsweredOnceWithTheFrameAndLaterOnesWait) {
+  Screen::SetSize(64, 32);
+  int answers = 0, again = 0;
+  std::shared_ptr<Texture2D> got;
+  ScreenCapture::CaptureScreenshotAsTexture([&](std::shared_ptr<Texture2D> t) {
+    ++answers;
+    got = t;
+    ScreenCapture::CaptureScreenshotAsTexture([&](std::shared_ptr<Texture2D>) { ++again; });  // for the next frame
+  });
+  EXPECT_TRUE(ScreenCapture::pending());
+  ScreenCapture::Answer(&ScreenCapture::BlankFrame);
+  ASSERT_TRUE(got);
+  EXPECT_EQ(got->width(), 64);
+  EXPECT_EQ(got->height(), 32);
+  EXPECT_EQ(answers, 1);
+  EXPECT_EQ(again, 0);
+  ScreenCapture::Answer(&ScreenCapture::BlankFrame);
+  EXPECT_EQ(again, 1);
+  EXPECT_FALSE(ScreenCapture::pending());
+  Screen::SetSize(1280, 720);
+}
+
+}  // namespace
+}  // namespace fs

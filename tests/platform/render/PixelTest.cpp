@@ -11,6 +11,7 @@
 #include "platform/paint/ImGuiGlBackend.h"
 #include "platform/paint/ImGuiPainter.h"
 #include "platform/core/Screen.h"
+#include "platform/particles/ParticleSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CamoPattern.h"
 #include "platform/render/GlRenderer.h"
@@ -62,6 +63,17 @@ TEST(Renderer, LitBoxAndCamoBlendAppearWhereTheyMust) {
   sp.sprite = sprite;
   sp.transform().SetPosition({0, 1.4f, 0});
 
+  // One still particle below the middle, drawn as a soft puff facing the camera.
+  auto& puff = SceneObject::Create("puff").AddComponent<ParticleSystem>();
+  puff.transform().SetPosition({0, -1.3f, 0});
+  puff.main.playOnAwake = false;
+  puff.main.startSpeed = 0;
+  puff.main.startSize = 0.8f;
+  puff.main.startLifetime = 100;
+  puff.main.startColor = MinMaxColor(Color{0.2f, 0.6f, 1.0f, 1});
+  puff.shape.enabled = false;
+  puff.Emit(1);
+
   DesktopOptions options;
   options.width = 320;
   options.height = 180;
@@ -107,7 +119,11 @@ TEST(Renderer, LitBoxAndCamoBlendAppearWhereTheyMust) {
   EXPECT_NEAR(onQuad.y, 0.3f, 1e-3f);
   EXPECT_GT(spritePixel.g, 0.8f);
   EXPECT_LT(spritePixel.r, 0.1f);
-  EXPECT_EQ(renderer.lastFrameStats().drawCalls, 3);
+  Color puffMiddle = at({0, -1.3f, 0}), puffEdge = at({0.38f, -1.3f, 0});
+  EXPECT_GT(puffMiddle.b, 0.8f);
+  EXPECT_GT(puffMiddle.g, 0.4f);
+  EXPECT_LT(puffEdge.b, puffMiddle.b * 0.5f);  // soft towards its edge
+  EXPECT_EQ(renderer.lastFrameStats().drawCalls, 4);
 }
 
 }  // namespace

@@ -1,0 +1,45 @@
+// Flat colliders in the XY plane (box, circle) for the side-on mode's ray casts. They follow their
+// Transform's position, rotation about Z and scale; the object's layer is their layer.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Vector.h"
+
+namespace fs {
+
+class World;
+
+class Collider2D : public Component {
+ public:
+  ~Collider2D() override;
+
+  bool isTrigger = false;
+  Vector2 offset;  // in the object's local space
+
+ protected:
+  Collider2D() = default;
+  Collider2D(const Collider2D& other) : Component(other), isTrigger(other.isTrigger), offset(other.offset) {}
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  World* _registeredIn = nullptr;
+};
+
+class BoxCollider2D final : public Collider2D {
+  FS_COMPONENT(BoxCollider2D)
+ public:
+  BoxCollider2D() = default;
+  BoxCollider2D(const BoxCollider2D&) = default;
+  Vector2 size = Vector2::one();
+};
+
+class CircleCollider2D final : public Collider2D {
+  FS_COMPONENT(CircleCollider2D)
+ public:
+  CircleCollider2D() = default;
+  CircleCollider2D(const CircleCollider2D&) = default;
+  float radius = 0.5f;  // scaled by the larger of the X and Y scales
+};
+
+}  // namespace fs

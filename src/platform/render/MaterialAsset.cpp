@@ -1,0 +1,133 @@
+#include "platform/render/MaterialAsset.h"
+
+#include <map>
+
+#include "platform/core/Debug.h"
+#include "platform/data/TypeRegistry.h"
+#include "platform/render/CamoPattern.h"
+#include "platform/render/MaterialPresets.h"
+
+namespace fs {
+
+const std::shared_ptr<Material>& MaterialAsset::material() {
+  if (_material) return _material;
+  if (!finish.empty()) {
+    for (auto f : MaterialPresets::All())
+      if (finish == MaterialPresets::NameOf(f)) _material = MaterialPresets::Make(f);
+    if (!_material) Debug::LogWarning("Material '" + name() + "' names an unknown finish '" + finish + "'");
+  }
+  if (!_material) {
+    _material = std::make_shared<Material>(shader, name());
+    _material->SetColor(color);
+  }
+  _material->name = name();
+  for (auto& c : colors) _material->SetColor(c.property, c.value);
+  for (auto& f : floats) _material->SetFloat(f.property, f.value);
+  for (auto& t : textures) {
+    auto tex = TextureLibrary::Find(t.texture);
+    if (!tex) Debug::LogWarning("Material '" + name() + "' names an unknown texture '" + t.texture + "'");
+    _material->SetTexture(t.property, tex);
+  }
+  for (auto& k : keywords) _material->EnableKeyword(k);
+  return _material;
+}
+
+std::shared_ptr<Mesh> MeshShape::Build() const {
+  switch (kind) {
+    case MeshShapeKind::None: return nullptr;
+    case MeshShapeKind::Box: return MeshFactory::Box(size);
+    case MeshShapeKind::RoundedBox: return MeshFactory::RoundedBox(size, cornerRadius);
+    case MeshShapeKind::Cylinder: return MeshFactory::Cylinder(radius, height, segments);
+    case MeshShapeKind::Tube: return MeshFactory::Tube(radius, innerRadius, height, segments);
+    case MeshShapeKind::Sphere: return MeshFactory::Sphere(radius, segments, std::max(4, segments / 2));
+    case MeshShapeKind::Capsule: return MeshFactory::Capsule(radius, height, segments);
+    case MeshShapeKind::Plane: return MeshFactory::Plane(size.x, size.z);
+    case MeshShapeKind::Quad: return MeshFactory::Quad(size.x, size.y);
+    case MeshShapeKind::Extrude: return MeshFactory::Extrude(outline, depth);
+  }
+  return nullptr;
+}
+
+namespace {
+std::map<std::string, std::shared_ptr<Texture2D>>& Library() {
+  static std::map<std::string, std::shared_ptr<Texture2D>> textures;
+  return textures;
+}
+constexpr CamoStyle kStyles[] = {CamoStyle::Woodland, CamoStyle::Desert, CamoStyle::Urban,
+                                 CamoStyle::Snow,     CamoStyle::Tiger,  CamoStyle::Digital};
+}  // namespace
+
+std::shared_ptr<Texture2D> TextureLibrary::Find(const std::string& name) {
+  auto& lib = Library();
+  if (auto it = lib.find(name); it != lib.end()) return it->second;
+  std::shared_ptr<Texture2D> made;
+  for (CamoStyle s : kStyles)
+    if (name == std::string("camo/") + CamoStyleName(s)) made = GenerateCamoPattern(s);
+  if (name == "wood_grain") made = MaterialPresets::WoodGrain();
+  if (name == "particle/soft") {  // a round puff, brightest in the middle
+    made = std::make_shared<Texture2D>(64, 64);
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) {
+        float d = Vector2::Distance({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}, {32, 32}) / 32;
+        float a = Mathf::Clamp01(1 - d);
+        made->SetPixel(x, y, Color{1, 1, 1, a * a * (3 - 2 * a)});
+      }
+    made->wrapMode = TextureWrapMode::Clamp;
+    made->Apply();
+  }
+  if (made) lib[name] = made;
+  return made;
+}
+
+void TextureLibrary::Add(const std::string& name, std::shared_ptr<Texture2D> texture) { Library()[name] = std::move(texture); }
+
+std::vector<std::string> TextureLibrary::GeneratedNames() {
+  std::vector<std::string> out;
+  for (CamoStyle s : kStyles) out.push_back(std::string("camo/") + CamoStyleName(s));
+  out.push_back("wood_grain");
+  out.push_back("particle/soft");
+  return out;
+}
+
+FS_REGISTER_RECORD(NamedColor) { type.Field("property", &NamedColor::property).Field("value", &NamedColor::value); }
+FS_REGISTER_RECORD(NamedFloat) { type.Field("property", &NamedFloat::property).Field("value", &NamedFloat::value); }
+FS_REGISTER_RECORD(NamedTexture) { type.Field("property", &NamedTexture::property).Field("texture", &NamedTexture::texture); }
+
+FS_REGISTER_ASSET(MaterialAsset) {
+  type.Enum<ShaderKind>({{"Lit", ShaderKind::Lit},
+                         {"Unlit", ShaderKind::Unlit},
+                         {"Transparent", ShaderKind::Transparent},
+                         {"Sprite", ShaderKind::Sprite},
+                         {"Camo", ShaderKind::Camo}});
+  type.Field("finish", &MaterialAsset::finish)
+      .Field("shader", &MaterialAsset::shader)
+      .Field("color", &MaterialAsset::color)
+      .Field("colors", &MaterialAsset::colors)
+      .Field("floats", &MaterialAsset::floats)
+      .Field("textures", &MaterialAsset::textures)
+      .Field("keywords", &MaterialAsset::keywords);
+}
+
+FS_REGISTER_RECORD(MeshShape) {
+  type.Enum<MeshShapeKind>({{"None", MeshShapeKind::None},
+                            {"Box", MeshShapeKind::Box},
+                            {"RoundedBox", MeshShapeKind::RoundedBox},
+                            {"Cylinder", MeshShapeKind::Cylinder},
+                            {"Tube", MeshShapeKind::Tube},
+                            {"Sphere", MeshShapeKind::Sphere},
+                            {"Capsule", MeshShapeKind::Capsule},
+                            {"Plane", MeshShapeKind::Plane},
+                            {"Quad", MeshShapeKind::Quad},
+                            {"Extrude", MeshShapeKind::Extrude}});
+  type.Field("kind", &MeshShape::kind)
+      .Field("size", &MeshShape::size)
+      .Field("radius", &MeshShape::radius)
+      .Field("innerRadius", &MeshShape::innerRadius)
+      .Field("height", &MeshShape::height)
+      .Field("cornerRadius", &MeshShape::cornerRadius)
+      .Field("segments", &MeshShape::segments)
+      .Field("outline", &MeshShape::outline)
+      .Field("depth", &MeshShape::depth);
+}
+
+}  // namespace fs
