@@ -13,6 +13,8 @@
 #include "app/Runtime.h"
 #include "app/Version.h"
 #include "app/scenario/ScenarioRunner.h"
+#include "core/GameManager.h"
+#include "economy/ResourceManager.h"
 #include "platform/audio/GeneratedSounds.h"
 #include "platform/core/Debug.h"
 #include "platform/core/World.h"
@@ -84,6 +86,7 @@ int main(int argc, char** argv) {
   fs::Platform platform;
   platform.frameCap = frameCap;
   fs::InstallPlatform(world, platform);
+  fs::GameManager::SetCoinPayout([](int coins) { fs::ResourceManager::AddCoins(coins); });
   fs::SceneManager scenes(world, resources);
   // The game opens on the first scene of the list; a failure is logged and leaves an empty scene.
   if (scenes.sceneCountInBuildSettings() > 0) scenes.LoadScene(0);

@@ -2,12 +2,15 @@
 
 #include <charconv>
 
+#include "core/Application.h"
 #include "core/SceneLoader.h"
 #include "persistence/Keys.h"
 #include "persistence/PrefManagerSim.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Random.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/services/Notifications.h"
+#include "platform/services/Services.h"
 #include "platform/storage/PreferenceStore.h"
 
 namespace fs {
@@ -90,8 +93,20 @@ double GameManager::ReminderDelaySeconds() {
   return static_cast<double>(LastRewardTime().ticks + TicksPerDay - DateTime::Now().ticks) / DateTime::TicksPerSecond;
 }
 
-// The reminder notification needs the device services; until they exist pausing schedules nothing.
-void GameManager::OnApplicationPause(bool) {}
+void GameManager::OnApplicationPause(bool paused) {
+  INotifications& n = Services::notifications();
+  if (!paused) {
+    n.CancelAll();
+    return;
+  }
+  LocalNotification reminder;
+  reminder.title = Application::productName();
+  reminder.text = "Daily reward awaits you!";
+  reminder.largeIcon = "app_icon";
+  reminder.smallIcon = "bell";
+  reminder.smallIconColor = Color::white();
+  n.Schedule(reminder, ReminderDelaySeconds());
+}
 
 FS_REGISTER_COMPONENT(GameManager) { type.Operation("CollectReward", &GameManager::CollectReward); }
 

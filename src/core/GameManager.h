@@ -1,6 +1,7 @@
 // GameManager: the persistent game manager. It starts the play scenes with a load-details record the
 // receiving scene reads on creation, and keeps the daily reward (its time and drawn amount live in
-// the preference store, so a restart shows the same amount until it is collected).
+// the preference store, so a restart shows the same amount until it is collected). Going to the
+// background schedules a reminder for a day after the last collection; coming back cancels it.
 #pragma once
 
 #include <array>

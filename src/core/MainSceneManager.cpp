@@ -7,6 +7,8 @@
 #include "persistence/Keys.h"
 #include "platform/core/Debug.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/services/Services.h"
+#include "platform/services/Share.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/ui/EventSystem.h"
 
@@ -83,9 +85,14 @@ void MainSceneManager::MoreGames() {
 void MainSceneManager::PrivacyPolicyLink() { Application::OpenURL(privacyPolicyUrl); }
 void MainSceneManager::ShareIt() { ShareIntent(subjectTxt, extraTextShare); }
 
-// The share sheet is an Android activity; this desktop build has none, so sharing does nothing.
-void MainSceneManager::ShareIntent(const std::string&, const std::string&) {
-  Debug::Log("Sharing is not available on this platform");
+// Errors of the share service are swallowed: sharing is a courtesy, never a reason to stop.
+void MainSceneManager::ShareIntent(const std::string& subject, const std::string& extraText) {
+  try {
+    ShareOutcome r = Services::share().ShareText(subject, extraText);
+    if (!r.ok) Debug::Log("Share: " + r.message);
+  } catch (const std::exception& e) {
+    Debug::Log(std::string("Share failed: ") + e.what());
+  }
 }
 
 void MainSceneManager::DeleteAll() { Preferences::DeleteAll(); }

@@ -10,6 +10,7 @@
 #include "core/GameManager.h"
 #include "core/LoadingPannel.h"
 #include "core/MusicManager.h"
+#include "core/PermissionManager.h"
 #include "core/SceneLoader.h"
 #include "persistence/DataManager.h"
 #include "persistence/PrefManagerSim.h"
@@ -17,6 +18,8 @@
 #include "platform/core/TestWorld.h"
 #include "platform/data/Resources.h"
 #include "platform/data/SceneManager.h"
+#include "platform/services/Fakes.h"
+#include "platform/services/Services.h"
 #include "platform/storage/AppFolders.h"
 #include "platform/storage/PreferenceStore.h"
 
@@ -270,6 +273,69 @@ TEST_F(FlowTest, MusicFollowsTheSettingAndFades) {
   EXPECT_TRUE(src.isPlaying());
   Step(1200);
   EXPECT_EQ(music.volume(), 1.0f);
+}
+
+// ---- device services ----
+
+TEST_F(DailyRewardTest, PauseSchedulesTheReminderForADayAfterTheLastCollectionAndResumeCancelsIt) {
+  FakeServices fakes = InstallFakeServices();
+  At(DateTime::FromCivil(2026, 3, 1, 12));
+  GameManager::SetLastRewardTime(DateTime::FromCivil(2026, 3, 1, 9));
+  SceneObject::Create("GM").AddComponent<GameManager>();
+  Step();
+  world.SendApplicationPause(true);
+  ASSERT_EQ(fakes.notifications->scheduled.size(), 1u);
+  const auto& s = fakes.notifications->scheduled[0];
+  EXPECT_DOUBLE_EQ(s.delaySeconds, 21 * 3600.0);
+  EXPECT_EQ(s.notification.text, "Daily reward awaits you!");
+  EXPECT_EQ(s.notification.smallIcon, "bell");
+  EXPECT_EQ(s.notification.smallIconColor, Color::white());
+  world.SendApplicationPause(false);
+  EXPECT_TRUE(fakes.notifications->scheduled.empty());
+  EXPECT_EQ(fakes.notifications->cancelAllCount, 1);
+  // Long after the last collection the delay is negative and handed over unchanged.
+  At(DateTime::FromCivil(2026, 3, 5, 9));
+  world.SendApplicationPause(true);
+  EXPECT_DOUBLE_EQ(fakes.notifications->scheduled.at(0).delaySeconds, -3 * 86400.0);
+  Services::Reset();
+}
+
+TEST_F(FlowTest, PermissionsFollowTheDeviceAndRememberAnswers) {
+  FakeServices fakes = InstallFakeServices();
+  const std::string storage = "android.permission.WRITE_EXTERNAL_STORAGE", camera = "android.permission.CAMERA";
+  EXPECT_EQ(PermissionManager::Key(storage), "PERMISSION-WRITE_EXTERNAL_STORAGE");
+  EXPECT_EQ(PermissionManager::GetPermissionStatus(storage), PermissionStatus::UnSpecify);
+  PermissionManager::SetPermissionStatus(storage, PermissionStatus::Allowed);
+  EXPECT_EQ(PermissionManager::GetPermissionStatus(storage), PermissionStatus::Denied) << "granted once, revoked since";
+  fakes.permissions->granted[storage] = true;
+  EXPECT_EQ(PermissionManager::GetPermissionStatus(storage), PermissionStatus::Allowed);
+
+  auto& host = SceneObject::Create("Host").AddComponent<Recorder>();
+  int completed = 0;
+  host.StartRoutine(PermissionManager::AskPermissions({storage}, [&] { ++completed; }));
+  EXPECT_EQ(completed, 1) << "only granted permissions: done in the same frame";
+  EXPECT_TRUE(fakes.permissions->requested.empty());
+
+  fakes.permissions->holdRequests = true;
+  host.StartRoutine(PermissionManager::AskPermissions({camera, storage, "android.permission.RECORD_AUDIO"}, [&] { ++completed; }));
+  Step(3);
+  EXPECT_EQ(fakes.permissions->requested, (std::vector<std::string>{camera})) << "one at a time, granted ones skipped";
+  ASSERT_TRUE(fakes.permissions->Answer(PermissionAnswer::DeniedAndNeverAsk));
+  Step(2);
+  ASSERT_TRUE(fakes.permissions->Answer(PermissionAnswer::Allowed));
+  EXPECT_EQ(completed, 1);
+  Step(2);
+  EXPECT_EQ(completed, 2);
+  EXPECT_EQ(PermissionManager::GetPermissionStatus(camera), PermissionStatus::DeniedAndNeverAsk);
+  EXPECT_EQ(Preferences::GetInt("PERMISSION-RECORD_AUDIO"), 1);
+
+  VibrationManager::Vibrate(120);
+  VibrationManager::Vibrate({0, 50, 100}, -1);
+  VibrationManager::Cancel();
+  EXPECT_EQ(fakes.vibrator->durations, (std::vector<int64_t>{120}));
+  EXPECT_EQ(fakes.vibrator->patterns.size(), 1u);
+  EXPECT_EQ(fakes.vibrator->cancels, 1);
+  Services::Reset();
 }
 
 }  // namespace

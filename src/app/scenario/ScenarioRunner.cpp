@@ -12,6 +12,7 @@
 
 #include "platform/core/Debug.h"
 #include "platform/core/Errors.h"
+#include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
@@ -352,6 +353,11 @@ int ScenarioRunner::Run(std::istream& script, const std::string& fileName) {
         } catch (const ArgumentException& e) {
           throw ScriptError(e.what());
         }
+      } else if (cmd == "seed") {
+        Need(l, 2, "seed N");
+        double n = Number(l.words[1], "a seed");
+        if (n < 0 || n != std::floor(n) || n > 4294967295.0) throw ScriptError("a seed is a whole number from 0 to 4294967295");
+        Random::InitState(static_cast<uint32_t>(n));
       } else if (cmd == "tap") {
         Need(l, 2, "tap OBJECT-PATH");
         Tap(_world, l.words[1], kFrame);
