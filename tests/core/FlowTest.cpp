@@ -162,6 +162,24 @@ TEST_F(FlowTest, ListenerCallsInOrderAndASecondRequestIsRefused) {
   EXPECT_TRUE(SceneLoader::HasInstance());
 }
 
+// The plain panel hides after 0.4 s of game time; a new Init while it waits keeps it up.
+TEST_F(FlowTest, PlainPanelHidesAfterItsOwnDelayUnlessANewLoadBegins) {
+  SceneObject& o = SceneObject::Create("Panel");
+  auto& panel = o.AddComponent<LoadingPannelScript>();
+  panel.Init("Loading");
+  panel.OnFinished();
+  Step(23);  // 0.383 s
+  EXPECT_TRUE(o.activeSelf());
+  Step(2);
+  EXPECT_FALSE(o.activeSelf());
+  panel.Init("Loading");
+  panel.OnFinished();
+  Step(12);
+  panel.Init("Loading");  // the next load starts before the hide
+  Step(60);
+  EXPECT_TRUE(o.activeSelf());
+}
+
 // ---- daily reward ----
 
 class DailyRewardTest : public FlowTest {
