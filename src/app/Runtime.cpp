@@ -18,6 +18,8 @@
 #include "platform/render/Icons.h"
 #include "platform/render/MaterialAsset.h"
 #include "platform/render/ScreenCapture.h"
+#include "platform/render/Texture.h"
+#include "platform/storage/Files.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PlatformUi.h"
 
@@ -53,7 +55,7 @@ void InstallHeadless(World& world) {
   world.endOfFrameHooks.push_back([] { ScreenCapture::Answer(&ScreenCapture::BlankFrame); });
 }
 
-int RunWindowed(World& world, Platform& platform, int frames) {
+int RunWindowed(World& world, Platform& platform, int frames, const std::string& screenshot) {
   try {
     DesktopOptions options;
     options.maxFrames = frames;
@@ -67,6 +69,7 @@ int RunWindowed(World& world, Platform& platform, int frames) {
     UiResources resources;
     resources.sprite = [](const std::string& name) { return SpriteLibrary::Find(name); };
     resources.texture = [](const std::string& name) { return TextureLibrary::Find(name); };
+    int drawn = 0;
     int ran = window.Run(world, [&](int width, int height) {
       if (platform.quitRequested) window.RequestQuit();
       std::vector<RenderView> views;
@@ -77,6 +80,10 @@ int RunWindowed(World& world, Platform& platform, int frames) {
       painter.EndFrame();
       paintBackend.Render();
       ScreenCapture::Answer([&] { return renderer.ReadPixels(width, height); });
+      if (!screenshot.empty() && ++drawn == frames) {
+        std::vector<uint8_t> png = renderer.ReadPixels(width, height)->EncodeToPNG();
+        Files::WriteAllBytes(screenshot, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+      }
     });
     painter.SetTextureResolver({});
     AudioDevice::Close();

@@ -2,6 +2,8 @@
 // widget input and text measurement, and in a window the renderer and the interface painter.
 #pragma once
 
+#include <string>
+
 #include <memory>
 
 namespace fs {
@@ -26,6 +28,7 @@ void InstallPlatform(World& world, Platform& platform);
 void InstallHeadless(World& world);
 // Opens the window and runs frames until it closes or `frames` ran (-1: no limit). Returns frames run,
 // or -1 when the window cannot open (the reason is logged).
-int RunWindowed(World& world, Platform& platform, int frames);
+// `screenshot`: when not empty, the last frame (of `frames`) is written there as a PNG.
+int RunWindowed(World& world, Platform& platform, int frames, const std::string& screenshot = "");
 
 }  // namespace fs

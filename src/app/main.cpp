@@ -13,6 +13,8 @@
 #include "app/Runtime.h"
 #include "app/Version.h"
 #include "app/scenario/ScenarioRunner.h"
+#include "core/GameManager.h"
+#include "economy/ResourceManager.h"
 #include "platform/audio/GeneratedSounds.h"
 #include "platform/core/Debug.h"
 #include "platform/core/World.h"
@@ -50,7 +52,7 @@ int main(int argc, char** argv) {
   cli.set_version_flag("--version", std::string("fieldstrip ") + FIELDSTRIP_VERSION);
   bool headless = false, validate = false;
   int frames = -1;
-  std::string profile, scenario, assets;
+  std::string profile, scenario, assets, screenshot;
   cli.add_flag("--headless", headless, "Run without a window (tests, scenarios, machines without a display)");
   cli.add_option("--frames", frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
   cli.add_option("--profile", profile, "Keep data, cache and preferences under this folder");
@@ -59,6 +61,7 @@ int main(int argc, char** argv) {
   cli.add_option("--assets", assets, "Use the scenes, templates and data under this folder");
   cli.add_flag("--validate-assets", validate, "Load every scene, template and data file, print every problem, and exit");
   cli.add_option("--scenario", scenario, "Run this scenario script (see docs/scenarios.md) and exit")->check(CLI::ExistingFile);
+  cli.add_option("--screenshot", screenshot, "With a window and --frames: write the last frame to this PNG file");
   CLI11_PARSE(cli, argc, argv);
 
   if (!profile.empty()) {
@@ -83,6 +86,7 @@ int main(int argc, char** argv) {
   fs::Platform platform;
   platform.frameCap = frameCap;
   fs::InstallPlatform(world, platform);
+  fs::GameManager::SetCoinPayout([](int coins) { fs::ResourceManager::AddCoins(coins); });
   fs::SceneManager scenes(world, resources);
   // The game opens on the first scene of the list; a failure is logged and leaves an empty scene.
   if (scenes.sceneCountInBuildSettings() > 0) scenes.LoadScene(0);
@@ -97,7 +101,7 @@ int main(int argc, char** argv) {
   }
 
   if (!headless) {
-    int ran = fs::RunWindowed(world, platform, frames);
+    int ran = fs::RunWindowed(world, platform, frames, screenshot);
     if (ran < 0) return 1;
     world.SendApplicationQuit();
     std::printf("{\"frames\":%d}\n", ran);

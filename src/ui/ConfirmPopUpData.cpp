@@ -1,4 +1,5 @@
 #include "ui/ConfirmPopUpData.h"
+#include "platform/data/TypeRegistry.h"
 
 namespace fs {
 
@@ -22,6 +23,15 @@ ConfirmPopUpData::Data ConfirmPopUpData::GetModified(const Data& data, const std
     ReplaceAll(out.message, pair.symbol, pair.actualValue);
   }
   return out;
+}
+
+// Prompt texts as a configured value (a component field such as the main menu's rate prompt).
+using ConfirmPopUpTexts = ConfirmPopUpData::Data;
+FS_REGISTER_RECORD(ConfirmPopUpTexts) {
+  type.Field("title", &ConfirmPopUpTexts::title)
+      .Field("message", &ConfirmPopUpTexts::message)
+      .Field("positiveBtnTitle", &ConfirmPopUpTexts::positiveBtnTitle)
+      .Field("negativeBtnTitle", &ConfirmPopUpTexts::negativeBtnTitle);
 }
 
 }  // namespace fs

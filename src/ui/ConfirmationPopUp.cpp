@@ -1,4 +1,5 @@
 #include "ui/ConfirmationPopUp.h"
+#include "platform/data/TypeRegistry.h"
 
 #include "platform/core/SceneObject.h"
 #include "platform/ui/EventSystem.h"
@@ -43,6 +44,17 @@ void ConfirmationPopUp::OnClickNegative() {
 
 void ConfirmationPopUp::Update() {
   if (EventSystem::BackKeyDown()) OnClickNegative();
+}
+
+FS_REGISTER_COMPONENT(ConfirmationPopUp) {
+  type.Field("messageTxt", &ConfirmationPopUp::messageTxt)
+      .Field("topHeaderTxt", &ConfirmationPopUp::topHeaderTxt)
+      .Field("yesButton", &ConfirmationPopUp::yesButton)
+      .Field("noButton", &ConfirmationPopUp::noButton)
+      .Field("okButton", &ConfirmationPopUp::okButton);
+  type.Operation("OnClickPositive", &ConfirmationPopUp::OnClickPositive)
+      .Operation("OnClickNegative", &ConfirmationPopUp::OnClickNegative)
+      .Operation("SetActive", &ConfirmationPopUp::SetActive);
 }
 
 }  // namespace fs

@@ -1,4 +1,5 @@
 #include "ui/GameButtons.h"
+#include "platform/ui/Registration.h"
 
 #include "platform/core/SceneObject.h"
 
@@ -34,6 +35,26 @@ void PressButton::OnPointerDown(PointerEventData& e) {
 void PressButton::OnPointerUp(PointerEventData& e) {
   Button::OnPointerUp(e);
   if (IsInteractable()) onPointerUp.Invoke();
+}
+
+FS_REGISTER_COMPONENT(ToggleButton) {
+  RegisterSelectableFields(type);
+  type.Field("onClick", &ToggleButton::onClickCalls).Field("_checkedGO", &ToggleButton::_checkedGO).Field("AutoControl", &ToggleButton::AutoControl);
+  type.Operation("Press", &ToggleButton::Press).Operation("SetIsOn", &ToggleButton::SetIsOn);
+}
+
+FS_REGISTER_COMPONENT(SelectableButton) {
+  RegisterSelectableFields(type);
+  type.Field("onClick", &SelectableButton::onClickCalls)
+      .Field("normalColor", &SelectableButton::normalColor)
+      .Field("selectedColor", &SelectableButton::selectedColor);
+  type.Operation("Press", &SelectableButton::Press).Operation("SetSelected", &SelectableButton::SetSelected);
+}
+
+FS_REGISTER_COMPONENT(PressButton) {
+  RegisterSelectableFields(type);
+  type.Field("onClick", &PressButton::onClickCalls);
+  type.Operation("Press", &PressButton::Press);
 }
 
 }  // namespace fs

@@ -1,4 +1,5 @@
 #include "ui/PopUpPanel.h"
+#include "platform/data/TypeRegistry.h"
 
 #include "platform/core/SceneObject.h"
 
@@ -28,6 +29,11 @@ void PopUpPanel::OnClickButton(const std::function<void()>& action) {
   auto run = action;  // the action may rewrite the view model that holds it
   Hide(true, {});
   if (run) run();
+}
+
+FS_REGISTER_COMPONENT(PopUpPanel) {
+  type.Field("_titleTxt", &PopUpPanel::_titleTxt).Field("_messageTxt", &PopUpPanel::_messageTxt).Field("_buttons", &PopUpPanel::_buttons);
+  type.Operation("Exit", &PopUpPanel::Exit).Operation("SetShowing", &PopUpPanel::SetShowing);
 }
 
 }  // namespace fs

@@ -1,4 +1,5 @@
 #include "ui/ShowHideable.h"
+#include "platform/data/TypeRegistry.h"
 
 #include "platform/core/SceneObject.h"
 
@@ -18,5 +19,7 @@ void ShowHideable::Hide(bool, std::function<void()> onFinished) {
   SetShowing(false);
   if (onFinished) onFinished();
 }
+
+FS_REGISTER_COMPONENT(ShowHideable) { type.Operation("Exit", &ShowHideable::Exit).Operation("SetShowing", &ShowHideable::SetShowing); }
 
 }  // namespace fs

@@ -12,6 +12,7 @@
 
 #include "platform/core/Debug.h"
 #include "platform/core/Errors.h"
+#include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
@@ -19,6 +20,14 @@
 #include "platform/data/SceneFile.h"
 #include "platform/data/SceneManager.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/input/Input.h"
+#include "platform/storage/PreferenceStore.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "core/Application.h"
+#include "persistence/DataManager.h"
 
 namespace fs {
 
@@ -174,6 +183,36 @@ std::string FormatDate(DateTime d) {
   return buf;
 }
 
+// Presses and releases the left button on the middle of a widget, as a player's tap, after checking
+// that the widget is what the pointer would hit there.
+void Tap(World& world, const std::string& path, float frame) {
+  SceneObject& o = RequireObject(world, path);
+  if (!o.activeInHierarchy()) throw ExpectationFailed("'" + path + "' is inactive");
+  auto* rect = o.GetComponent<RectTransform>();
+  if (!rect) throw ExpectationFailed("'" + path + "' is not a widget");
+  Canvas::ForceUpdateCanvases();
+  Vector2 at = rect->screenRect().center();
+  Graphic* hit = EventSystem::Raycast(at);
+  bool inside = false;
+  for (SceneObject* h = hit ? &hit->sceneObject() : nullptr; h && !inside; h = h->parent()) inside = h == &o;
+  if (!inside)
+    throw ExpectationFailed("'" + path + "' cannot be tapped: " + (hit ? "'" + hit->sceneObject().path() + "' is over it" : "nothing there takes the pointer"));
+  InputFeed::MouseMoved(at);
+  InputFeed::MouseButton(0, true);
+  world.StepFrames(1, frame);
+  InputFeed::MouseButton(0, false);
+  world.StepFrames(1, frame);
+}
+
+// A stored value as JSON: ints as numbers, other kinds as text; null when the key is absent.
+json PrefJson(const std::string& key) {
+  if (!Preferences::HasKey(key)) return nullptr;
+  constexpr int kNone = -2147483647;
+  int i = Preferences::GetInt(key, kNone);
+  if (i != kNone || Preferences::GetInt(key, 0) == kNone) return i;
+  return Preferences::GetString(key, "");
+}
+
 }  // namespace
 
 int ScenarioRunner::Run(std::istream& script, const std::string& fileName) {
@@ -269,6 +308,22 @@ int ScenarioRunner::Run(std::istream& script, const std::string& fileName) {
           // to the second given: a date alone matches the whole day
           size_t n = l.words.size() > 3 ? (l.words[3].size() <= 5 ? 16 : 19) : 10;
           if (got.compare(0, n, w, 0, n) != 0) throw ExpectationFailed("expected " + w.substr(0, n) + ", got " + got);
+        } else if (what == "pref" || what == "data") {
+          Need(l, expect ? 4 : 3, "print|expect pref|data KEY [JSON]");
+          const std::string& key = l.words[2];
+          json got = what == "pref" ? PrefJson(key)
+                                    : (DataManager::HasKey(key) ? json(DataManager::GetString(key)) : json(nullptr));
+          if (expect) {
+            json want = ParseJson(l.rest[2], "the expected value");
+            if (!Matches(want, got)) throw ExpectationFailed("expected " + want.dump() + ", got " + got.dump());
+          } else {
+            _out << json{{what, key}, {"value", got}}.dump() << "\n";
+          }
+        } else if (what == "quit" && expect) {
+          Need(l, 3, "expect quit true|false");
+          bool want = l.words[2] == "true";
+          if (!want && l.words[2] != "false") throw ScriptError("expect quit true|false");
+          if (Application::quitRequested() != want) throw ExpectationFailed(want ? "the game did not ask to quit" : "the game asked to quit");
         } else if (what == "errors" && expect) {
           Need(l, 3, "expect errors N");
           int want = static_cast<int>(Number(l.words[2], "an error count"));
@@ -298,6 +353,20 @@ int ScenarioRunner::Run(std::istream& script, const std::string& fileName) {
         } catch (const ArgumentException& e) {
           throw ScriptError(e.what());
         }
+      } else if (cmd == "seed") {
+        Need(l, 2, "seed N");
+        double n = Number(l.words[1], "a seed");
+        if (n < 0 || n != std::floor(n) || n > 4294967295.0) throw ScriptError("a seed is a whole number from 0 to 4294967295");
+        Random::InitState(static_cast<uint32_t>(n));
+      } else if (cmd == "tap") {
+        Need(l, 2, "tap OBJECT-PATH");
+        Tap(_world, l.words[1], kFrame);
+      } else if (cmd == "key") {
+        Need(l, 2, "key back");
+        if (l.words[1] != "back") throw ScriptError("unknown key '" + l.words[1] + "'");
+        InputFeed::Key(KeyCode::Escape, true);
+        _world.StepFrames(1, kFrame);
+        InputFeed::Key(KeyCode::Escape, false);
       } else {
         throw ScriptError("unknown command '" + cmd + "'");
       }

@@ -1,4 +1,5 @@
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Registration.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,6 +59,17 @@ void Canvas::OnDisable() { std::erase(g_canvases, this); }
 void Canvas::LateUpdate() {
   // Nested canvases are laid out with their root.
   if (isRootCanvas()) LayoutRebuilder::Rebuild(sceneObject());
+}
+
+FS_REGISTER_COMPONENT(Canvas) {
+  using M = Canvas::ScaleMode;
+  type.Enum<M>({{"ConstantPixelSize", M::ConstantPixelSize}, {"ScaleWithScreenSize", M::ScaleWithScreenSize}});
+  type.Field("scaleMode", &Canvas::scaleMode)
+      .Field("referenceResolution", &Canvas::referenceResolution)
+      .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+      .Field("constantScaleFactor", &Canvas::constantScaleFactor)
+      .Field("sortingOrder", &Canvas::sortingOrder);
+  RegisterComponentOperations(type);
 }
 
 }  // namespace fs

@@ -1,4 +1,5 @@
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Registration.h"
 
 #include <algorithm>
 
@@ -163,5 +164,7 @@ void EventSystem::Release(SceneObject* hit) {
   _data.dragging = false;
   _data.eligibleForClick = false;
 }
+
+FS_REGISTER_COMPONENT(EventSystem) { type.Field("pixelDragThreshold", &EventSystem::pixelDragThreshold); }
 
 }  // namespace fs

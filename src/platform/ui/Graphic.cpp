@@ -1,4 +1,5 @@
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Registration.h"
 
 #include "platform/core/SceneObject.h"
 #include "platform/ui/RectTransform.h"
@@ -45,5 +46,30 @@ bool ClipRectOf(const SceneObject& object, Rect& clip) {
   }
   return any;
 }
+
+FS_REGISTER_RECORD(Rect) {
+  type.Field("x", &Rect::x).Field("y", &Rect::y).Field("width", &Rect::width).Field("height", &Rect::height);
+}
+
+FS_REGISTER_COMPONENT(Image) {
+  type.Enum<Image::Type>({{"Simple", Image::Type::Simple}, {"Sliced", Image::Type::Sliced}, {"Filled", Image::Type::Filled}});
+  using F = Image::FillMethod;
+  type.Enum<F>({{"Horizontal", F::Horizontal}, {"Vertical", F::Vertical}, {"Radial360", F::Radial360}});
+  RegisterGraphicFields(type);
+  type.Field("sprite", &Image::sprite)
+      .Field("type", &Image::type)
+      .Field("fillMethod", &Image::fillMethod)
+      .Field("fillOrigin", &Image::fillOrigin)
+      .Field("preserveAspect", &Image::preserveAspect)
+      .Field("cornerRadius", &Image::cornerRadius);
+  type.Operation("SetFillAmount", &Image::SetFillAmount);
+}
+
+FS_REGISTER_COMPONENT(RawImage) {
+  RegisterGraphicFields(type);
+  type.Field("texture", &RawImage::texture).Field("uvRect", &RawImage::uvRect);
+}
+
+FS_REGISTER_COMPONENT(RectMask) { RegisterComponentOperations(type); }
 
 }  // namespace fs

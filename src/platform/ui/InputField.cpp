@@ -1,4 +1,5 @@
 #include "platform/ui/InputField.h"
+#include "platform/ui/Registration.h"
 
 #include "platform/core/SceneObject.h"
 #include "platform/ui/EventSystem.h"
@@ -138,6 +139,20 @@ void InputField::Update() {
 void InputField::ShowText() {
   if (Label* l = textComponent.Get()) l->text = _text;
   if (Graphic* p = placeholder.Get()) p->SetEnabled(_text.empty());
+}
+
+FS_REGISTER_COMPONENT(InputField) {
+  using C = InputField::ContentType;
+  type.Enum<C>({{"Standard", C::Standard}, {"IntegerNumber", C::IntegerNumber}, {"DecimalNumber", C::DecimalNumber}});
+  RegisterSelectableFields(type);
+  type.Field("textComponent", &InputField::textComponent)
+      .Field("placeholder", &InputField::placeholder)
+      .Field("contentType", &InputField::contentType)
+      .Field("characterLimit", &InputField::characterLimit)
+      .Field("readOnly", &InputField::readOnly);
+  type.Operation("SetText", &InputField::SetText)
+      .Operation("ActivateInputField", &InputField::ActivateInputField)
+      .Operation("DeactivateInputField", &InputField::DeactivateInputField);
 }
 
 }  // namespace fs

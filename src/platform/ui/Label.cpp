@@ -1,4 +1,5 @@
 #include "platform/ui/Label.h"
+#include "platform/ui/Registration.h"
 
 #include "platform/ui/RectTransform.h"
 
@@ -160,6 +161,27 @@ float Label::preferredWidth() const {
 float Label::preferredHeight() const {
   size_t n = Lines().size();
   return static_cast<float>(n) * TextMeasure::LineHeight(fontSize) * lineSpacing;
+}
+
+FS_REGISTER_COMPONENT(Label) {
+  using A = TextAnchor;
+  type.Enum<A>({{"UpperLeft", A::UpperLeft}, {"UpperCenter", A::UpperCenter}, {"UpperRight", A::UpperRight},
+                {"MiddleLeft", A::MiddleLeft}, {"MiddleCenter", A::MiddleCenter}, {"MiddleRight", A::MiddleRight},
+                {"LowerLeft", A::LowerLeft}, {"LowerCenter", A::LowerCenter}, {"LowerRight", A::LowerRight}});
+  using H = Label::HorizontalOverflow;
+  using V = Label::VerticalOverflow;
+  type.Enum<H>({{"Wrap", H::Wrap}, {"Overflow", H::Overflow}});
+  type.Enum<V>({{"Truncate", V::Truncate}, {"Overflow", V::Overflow}});
+  RegisterGraphicFields(type);
+  type.Field("text", &Label::text)
+      .Field("fontSize", &Label::fontSize)
+      .Field("alignment", &Label::alignment)
+      .Field("richText", &Label::richText)
+      .Field("bold", &Label::bold)
+      .Field("horizontalOverflow", &Label::horizontalOverflow)
+      .Field("verticalOverflow", &Label::verticalOverflow)
+      .Field("lineSpacing", &Label::lineSpacing);
+  type.Operation("SetText", &Label::SetText);
 }
 
 }  // namespace fs

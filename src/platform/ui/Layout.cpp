@@ -1,4 +1,5 @@
 #include "platform/ui/Layout.h"
+#include "platform/ui/Registration.h"
 
 #include <algorithm>
 
@@ -194,5 +195,49 @@ void Rebuild(SceneObject& root) {
 }
 
 }  // namespace LayoutRebuilder
+
+FS_REGISTER_RECORD(RectOffset) {
+  type.Field("left", &RectOffset::left).Field("right", &RectOffset::right).Field("top", &RectOffset::top).Field("bottom", &RectOffset::bottom);
+}
+
+FS_REGISTER_COMPONENT(LayoutElement) {
+  type.Field("ignoreLayout", &LayoutElement::ignoreLayout)
+      .Field("minWidth", &LayoutElement::minWidth)
+      .Field("minHeight", &LayoutElement::minHeight)
+      .Field("preferredWidth", &LayoutElement::preferredWidth)
+      .Field("preferredHeight", &LayoutElement::preferredHeight)
+      .Field("flexibleWidth", &LayoutElement::flexibleWidth)
+      .Field("flexibleHeight", &LayoutElement::flexibleHeight);
+}
+
+namespace {
+template <class T>
+void LayoutGroupFields(TypeBuilder<T>& type) {
+  type.Field("padding", &LayoutGroup::padding)
+      .Field("spacing", &LayoutGroup::spacing)
+      .Field("childAlignment", &LayoutGroup::childAlignment)
+      .Field("childControlWidth", &LayoutGroup::childControlWidth)
+      .Field("childControlHeight", &LayoutGroup::childControlHeight)
+      .Field("childForceExpandWidth", &LayoutGroup::childForceExpandWidth)
+      .Field("childForceExpandHeight", &LayoutGroup::childForceExpandHeight);
+  RegisterComponentOperations(type);
+}
+}  // namespace
+
+FS_REGISTER_COMPONENT(HorizontalLayoutGroup) { LayoutGroupFields(type); }
+FS_REGISTER_COMPONENT(VerticalLayoutGroup) { LayoutGroupFields(type); }
+
+FS_REGISTER_COMPONENT(ContentSizeFitter) {
+  using F = ContentSizeFitter::FitMode;
+  type.Enum<F>({{"Unconstrained", F::Unconstrained}, {"MinSize", F::MinSize}, {"PreferredSize", F::PreferredSize}});
+  type.Field("horizontalFit", &ContentSizeFitter::horizontalFit).Field("verticalFit", &ContentSizeFitter::verticalFit);
+}
+
+FS_REGISTER_COMPONENT(AspectRatioFitter) {
+  using M = AspectRatioFitter::AspectMode;
+  type.Enum<M>({{"None", M::None}, {"WidthControlsHeight", M::WidthControlsHeight}, {"HeightControlsWidth", M::HeightControlsWidth},
+                {"FitInParent", M::FitInParent}, {"EnvelopeParent", M::EnvelopeParent}});
+  type.Field("aspectMode", &AspectRatioFitter::aspectMode).Field("aspectRatio", &AspectRatioFitter::aspectRatio);
+}
 
 }  // namespace fs

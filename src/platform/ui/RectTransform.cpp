@@ -1,4 +1,5 @@
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Registration.h"
 
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Canvas.h"
@@ -84,6 +85,14 @@ Vector2 RectTransform::ScreenToLocal(Vector2 screenPoint) const {
 RectTransform& RectTransform::Ensure(SceneObject& object) {
   if (auto* r = object.GetComponent<RectTransform>()) return *r;
   return object.AddComponent<RectTransform>();
+}
+
+FS_REGISTER_COMPONENT(RectTransform) {
+  type.Field("anchorMin", &RectTransform::anchorMin)
+      .Field("anchorMax", &RectTransform::anchorMax)
+      .Field("pivot", &RectTransform::pivot)
+      .Field("anchoredPosition", &RectTransform::anchoredPosition)
+      .Field("sizeDelta", &RectTransform::sizeDelta);
 }
 
 }  // namespace fs

@@ -1,4 +1,5 @@
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/Registration.h"
 
 #include <cmath>
 #include <limits>
@@ -220,6 +221,24 @@ void ScrollView::SetNormalizedPositionAxis(float value, int axis) {
     c->anchoredPosition = p;  // set directly: a disabled axis may still be positioned by code
     UpdateBounds();
   }
+}
+
+FS_REGISTER_COMPONENT(ScrollView) {
+  using M = ScrollView::MovementType;
+  type.Enum<M>({{"Unrestricted", M::Unrestricted}, {"Elastic", M::Elastic}, {"Clamped", M::Clamped}});
+  type.Field("content", &ScrollView::content)
+      .Field("viewport", &ScrollView::viewport)
+      .Field("horizontal", &ScrollView::horizontal)
+      .Field("vertical", &ScrollView::vertical)
+      .Field("movementType", &ScrollView::movementType)
+      .Field("elasticity", &ScrollView::elasticity)
+      .Field("inertia", &ScrollView::inertia)
+      .Field("decelerationRate", &ScrollView::decelerationRate)
+      .Field("scrollSensitivity", &ScrollView::scrollSensitivity);
+  type.Operation("StopMovement", &ScrollView::StopMovement)
+      .Operation("SetHorizontalNormalizedPosition", &ScrollView::SetHorizontalNormalizedPosition)
+      .Operation("SetVerticalNormalizedPosition", &ScrollView::SetVerticalNormalizedPosition);
+  RegisterComponentOperations(type);
 }
 
 }  // namespace fs

@@ -1,4 +1,5 @@
 #include "platform/ui/Selectable.h"
+#include "platform/ui/Registration.h"
 
 #include "platform/core/SceneObject.h"
 #include "platform/ui/RectTransform.h"
@@ -63,6 +64,7 @@ void Button::OnPointerClick(PointerEventData&) { Press(); }
 
 void Button::Press() {
   if (!IsInteractable()) return;
+  InvokeAll(onClickCalls);
   onClick.Invoke();
 }
 
@@ -79,6 +81,7 @@ void Toggle::SetIsOnWithoutNotify(bool value) {
 void Toggle::SetIsOn(bool value) {
   if (value == _isOn) return;
   SetIsOnWithoutNotify(value);
+  InvokeAll(onValueChangedCalls, value);
   onValueChanged.Invoke(value);
 }
 
@@ -88,6 +91,30 @@ void Toggle::OnPointerClick(PointerEventData&) {
 
 void Toggle::ShowGraphic() {
   if (Graphic* g = graphic.Get()) g->SetEnabled(_isOn);
+}
+
+FS_REGISTER_RECORD(ColorBlock) {
+  type.Field("normalColor", &ColorBlock::normalColor)
+      .Field("highlightedColor", &ColorBlock::highlightedColor)
+      .Field("pressedColor", &ColorBlock::pressedColor)
+      .Field("disabledColor", &ColorBlock::disabledColor)
+      .Field("colorMultiplier", &ColorBlock::colorMultiplier);
+}
+
+FS_REGISTER_COMPONENT(Button) {
+  RegisterSelectableFields(type);
+  type.Field("onClick", &Button::onClickCalls);
+  type.Operation("Press", &Button::Press);
+}
+
+struct ToggleRegistration {
+  static constexpr auto isOn = &Toggle::_isOn;
+};
+
+FS_REGISTER_COMPONENT(Toggle) {
+  RegisterSelectableFields(type);
+  type.Field("graphic", &Toggle::graphic).Field("isOn", ToggleRegistration::isOn).Field("onValueChanged", &Toggle::onValueChangedCalls);
+  type.Operation("SetIsOn", &Toggle::SetIsOn).Operation("SetIsOnWithoutNotify", &Toggle::SetIsOnWithoutNotify);
 }
 
 }  // namespace fs

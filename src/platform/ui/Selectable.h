@@ -3,7 +3,10 @@
 // applied at once. Button raises onClick on a click; Toggle flips isOn and shows its check graphic.
 #pragma once
 
+#include <vector>
+
 #include "platform/core/Color.h"
+#include "platform/data/PersistentCallback.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UiEvent.h"
@@ -50,6 +53,7 @@ class Selectable : public Component,
   void ApplyTransition();
 
  private:
+  friend struct SelectableRegistration;
   bool _interactable = true;
   bool _inside = false;
   bool _down = false;
@@ -60,6 +64,7 @@ class Button : public Selectable, public IPointerClickHandler {
 
  public:
   UiEvent<> onClick;
+  std::vector<PersistentCallback> onClickCalls;  // configured in data; run before onClick's listeners
 
   void OnPointerClick(PointerEventData& e) override;
   // What a click does: raises onClick when interactable and active.
@@ -72,6 +77,7 @@ class Toggle : public Selectable, public IPointerClickHandler {
  public:
   Ref<Graphic> graphic;  // the check mark, shown while on
   UiEvent<bool> onValueChanged;
+  std::vector<PersistentCallback> onValueChangedCalls;  // configured in data; get the new state
 
   bool isOn() const { return _isOn; }
   void SetIsOn(bool value);
@@ -82,6 +88,7 @@ class Toggle : public Selectable, public IPointerClickHandler {
   void Awake() override;
 
  private:
+  friend struct ToggleRegistration;
   void ShowGraphic();
   bool _isOn = true;
 };

@@ -1,4 +1,5 @@
 #include "platform/ui/Slider.h"
+#include "platform/ui/Registration.h"
 
 #include <cmath>
 
@@ -9,6 +10,7 @@ namespace fs {
 
 void Slider::Awake() {
   Selectable::Awake();
+  _value = Clamp(_value);  // data sets the range and value as configured, unchecked
   UpdateVisuals();
 }
 
@@ -36,7 +38,10 @@ void Slider::SetValueWithoutNotify(float v) {
 void Slider::SetValue(float v) {
   float old = _value;
   SetValueWithoutNotify(v);
-  if (_value != old) onValueChanged.Invoke(_value);
+  if (_value != old) {
+    InvokeAll(onValueChangedCalls, static_cast<double>(_value));
+    onValueChanged.Invoke(_value);
+  }
 }
 
 float Slider::normalizedValue() const { return Mathf::InverseLerp(_min, _max, _value); }
@@ -82,6 +87,29 @@ void Slider::OnPointerDown(PointerEventData& e) {
 
 void Slider::OnDrag(PointerEventData& e) {
   if (IsInteractable()) SetFromPointer(e.position);
+}
+
+struct SliderRegistration {
+  static constexpr auto min = &Slider::_min;
+  static constexpr auto max = &Slider::_max;
+  static constexpr auto value = &Slider::_value;
+  static constexpr auto whole = &Slider::_whole;
+};
+
+FS_REGISTER_COMPONENT(Slider) {
+  using D = Slider::Direction;
+  type.Enum<D>({{"LeftToRight", D::LeftToRight}, {"RightToLeft", D::RightToLeft}, {"BottomToTop", D::BottomToTop},
+                {"TopToBottom", D::TopToBottom}});
+  RegisterSelectableFields(type);
+  type.Field("direction", &Slider::direction)
+      .Field("fillRect", &Slider::fillRect)
+      .Field("handleRect", &Slider::handleRect)
+      .Field("minValue", SliderRegistration::min)
+      .Field("maxValue", SliderRegistration::max)
+      .Field("wholeNumbers", SliderRegistration::whole)
+      .Field("value", SliderRegistration::value)
+      .Field("onValueChanged", &Slider::onValueChangedCalls);
+  type.Operation("SetValue", &Slider::SetValue).Operation("SetNormalizedValue", &Slider::SetNormalizedValue);
 }
 
 }  // namespace fs

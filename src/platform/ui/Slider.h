@@ -16,6 +16,7 @@ class Slider : public Selectable, public IInitializePotentialDragHandler, public
   Ref<RectTransform> fillRect;
   Ref<RectTransform> handleRect;
   UiEvent<float> onValueChanged;
+  std::vector<PersistentCallback> onValueChangedCalls;  // configured in data; get the new value
 
   float minValue() const { return _min; }
   float maxValue() const { return _max; }
@@ -36,6 +37,7 @@ class Slider : public Selectable, public IInitializePotentialDragHandler, public
   void Awake() override;
 
  private:
+  friend struct SliderRegistration;
   float Clamp(float v) const;
   void UpdateVisuals();
   void SetFromPointer(Vector2 screen);

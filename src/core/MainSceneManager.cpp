@@ -1,0 +1,127 @@
+#include "core/MainSceneManager.h"
+
+#include "core/Application.h"
+#include "core/MainActivity.h"
+#include "core/SceneLoader.h"
+#include "persistence/DataManager.h"
+#include "persistence/Keys.h"
+#include "platform/core/Debug.h"
+#include "platform/data/TypeRegistry.h"
+#include "platform/services/Services.h"
+#include "platform/services/Share.h"
+#include "platform/storage/PreferenceStore.h"
+#include "platform/ui/EventSystem.h"
+
+namespace fs {
+
+void MainSceneManager::OnEnable() {
+  if (Label* v = versionText.Get()) v->SetText("Version  " + Application::version());
+}
+
+void MainSceneManager::LoadScene(const std::string& name) { SceneLoader::LoadScene(name, "Loading"); }
+
+bool MainSceneManager::popUpActive() const {
+  ConfirmationPopUp* p = confirmationPopUp.Get();
+  return p && p->sceneObject().activeInHierarchy();
+}
+
+void MainSceneManager::Update() {
+  if (!EventSystem::BackKeyDown()) return;
+  if (SceneObject* info = infoPanel.Get(); info && info->activeSelf()) {
+    info->SetActive(false);
+    // The menu's animation holds the panel open while its flag is set: clear it too.
+    if (auto* menu = GetComponent<Main_Activity>()) menu->InfoPanelHide();
+  }
+  // The pop-up answers Back itself (No); whichever runs first this frame, do not reopen it.
+  if (!popUpActive() && !_popUpWasActive) QuitApp();
+}
+
+void MainSceneManager::LateUpdate() { _popUpWasActive = popUpActive(); }
+
+void MainSceneManager::QuitApp() {
+  ConfirmationPopUp* p = confirmationPopUp.Get();
+  if (!p) return;
+  ConfirmationPopUp::PopUpDetails d;
+  d.message = "Are you sure you want ot quit the game?";
+  d.topHeader = "Exit Game?";
+  d.positiveTitle = "Yes";
+  d.negativeTitle = "No";
+  d.OnResult = [](bool yes) {
+    if (yes) Application::Quit();
+  };
+  p->SetTile(std::move(d));
+  p->SetActive(true);
+}
+
+void MainSceneManager::Ask(const ConfirmPopUpData::Data& texts, std::function<void()> onYes) {
+  ConfirmationPopUp* p = confirmationPopUp.Get();
+  if (!p) return;
+  ConfirmPopUpData::Data t = ConfirmPopUpData::GetModified(texts, {{"[NAME]", ""}});
+  ConfirmationPopUp::PopUpDetails d;
+  d.topHeader = t.title;
+  d.message = t.message;
+  d.positiveTitle = t.positiveBtnTitle;
+  d.negativeTitle = t.negativeBtnTitle;
+  d.OnResult = [onYes = std::move(onYes)](bool yes) {
+    if (yes) onYes();
+  };
+  p->SetTile(std::move(d));
+  p->SetActive(true);
+}
+
+void MainSceneManager::RateApp() {
+  std::string url = "market://details?id=" + packageName;
+  Ask(rateApp, [url] {
+    Application::OpenURL(url);
+    DataManager::SetInt(DataKeys::DontShowAgain.name, 1);
+  });
+}
+
+void MainSceneManager::MoreGames() {
+  std::string url = "market://search?q=pub:" + publisherName;
+  Ask(moreGames, [url] { Application::OpenURL(url); });
+}
+
+void MainSceneManager::PrivacyPolicyLink() { Application::OpenURL(privacyPolicyUrl); }
+void MainSceneManager::ShareIt() { ShareIntent(subjectTxt, extraTextShare); }
+
+// Errors of the share service are swallowed: sharing is a courtesy, never a reason to stop.
+void MainSceneManager::ShareIntent(const std::string& subject, const std::string& extraText) {
+  try {
+    ShareOutcome r = Services::share().ShareText(subject, extraText);
+    if (!r.ok) Debug::Log("Share: " + r.message);
+  } catch (const std::exception& e) {
+    Debug::Log(std::string("Share failed: ") + e.what());
+  }
+}
+
+void MainSceneManager::DeleteAll() { Preferences::DeleteAll(); }
+
+void MainSceneManager::UpdateGDPR() {
+  Preferences::DeleteKey(PrefKeys::GdprConsent.name);
+  Application::Quit();
+}
+
+FS_REGISTER_COMPONENT(MainSceneManager) {
+  type.Field("packageName", &MainSceneManager::packageName)
+      .Field("publisherName", &MainSceneManager::publisherName)
+      .Field("privacyPolicyUrl", &MainSceneManager::privacyPolicyUrl)
+      .Field("subjectTxt", &MainSceneManager::subjectTxt)
+      .Field("extraTextShare", &MainSceneManager::extraTextShare)
+      .Field("rateApp", &MainSceneManager::rateApp)
+      .Field("moreGames", &MainSceneManager::moreGames)
+      .Field("confirmationPopUp", &MainSceneManager::confirmationPopUp)
+      .Field("versionText", &MainSceneManager::versionText)
+      .Field("infoPanel", &MainSceneManager::infoPanel)
+      .Field("QuitButton", &MainSceneManager::QuitButton);
+  type.Operation("LoadScene", &MainSceneManager::LoadScene)
+      .Operation("QuitApp", &MainSceneManager::QuitApp)
+      .Operation("RateApp", &MainSceneManager::RateApp)
+      .Operation("MoreGames", &MainSceneManager::MoreGames)
+      .Operation("PrivacyPolicyLink", &MainSceneManager::PrivacyPolicyLink)
+      .Operation("ShareIt", &MainSceneManager::ShareIt)
+      .Operation("DeleteAll", &MainSceneManager::DeleteAll)
+      .Operation("UpdateGDPR", &MainSceneManager::UpdateGDPR);
+}
+
+}  // namespace fs

@@ -1,0 +1,20 @@
+#include "core/SceneBackButton.h"
+
+#include "core/SceneLoader.h"
+#include "platform/data/TypeRegistry.h"
+#include "platform/ui/EventSystem.h"
+
+namespace fs {
+
+void SceneBackButton::Load() { SceneLoader::LoadScene(sceneName, "Loading"); }
+
+void SceneBackButton::Update() {
+  if (onBackKey && EventSystem::BackKeyDown()) Load();
+}
+
+FS_REGISTER_COMPONENT(SceneBackButton) {
+  type.Field("sceneName", &SceneBackButton::sceneName).Field("onBackKey", &SceneBackButton::onBackKey);
+  type.Operation("Load", &SceneBackButton::Load);
+}
+
+}  // namespace fs
