@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "core/GameManager.h"
+#include "platform/core/Errors.h"
+#include "platform/core/SceneObject.h"
 #include "platform/data/TypeRegistry.h"
 
 namespace fs {
@@ -11,6 +14,20 @@ void DaillyReward::SetCoins(int coins) {
   _coins = coins;
 }
 
-FS_REGISTER_COMPONENT(DaillyReward) { type.Field("_coinsTxt", &DaillyReward::_coinsTxt).Field("_coins", &DaillyReward::_coins); }
+void DaillyReward::Show() {
+  if (!GameManager::HasPendingDailyReward()) throw InvalidOperationException("No daily reward is pending");
+  SetCoins(GameManager::PendingRewardValue());
+  sceneObject().SetActive(true);
+}
+
+void DaillyReward::OnClickCollect() {
+  GameManager::GetReward(false);
+  sceneObject().SetActive(false);
+}
+
+FS_REGISTER_COMPONENT(DaillyReward) {
+  type.Field("_coinsTxt", &DaillyReward::_coinsTxt).Field("_coins", &DaillyReward::_coins);
+  type.Operation("Show", &DaillyReward::Show).Operation("OnClickCollect", &DaillyReward::OnClickCollect);
+}
 
 }  // namespace fs

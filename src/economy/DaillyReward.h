@@ -16,6 +16,11 @@ class DaillyReward : public Component {
 
   int Coins() const { return _coins; }
   void SetCoins(int coins);  // writes the decimal text into the label
+
+  // Shows the panel with the pending amount; an invalid-operation error when nothing is pending.
+  void Show();
+  // Collects the reward (not doubled) and hides the panel.
+  void OnClickCollect();
 };
 
 }  // namespace fs

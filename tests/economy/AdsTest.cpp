@@ -238,3 +238,46 @@ TEST_F(RewardUiTest, DailyRewardWritesItsAmountIntoTheLabel) {
 
 }  // namespace
 }  // namespace fs::testing
+
+#include "core/GameManager.h"
+#include "economy/EconomyTest.h"
+
+namespace fs::testing {
+namespace {
+
+class DailyRewardPanelTest : public EconomyTest {
+ protected:
+  void TearDown() override {
+    GameManager::SetCoinPayout({});
+    DateTime::SetNowProvider({});
+    EconomyTest::TearDown();
+  }
+};
+
+TEST_F(DailyRewardPanelTest, ShowsThePendingAmountCollectsItOnceAndRefusesWhenNothingIsPending) {
+  DateTime now = DateTime::FromCivil(2026, 3, 1, 9, 0);
+  DateTime::SetNowProvider([&] { return now; });
+  int paid = 0;
+  GameManager::SetCoinPayout([&](int coins) { paid += coins; });
+
+  auto& o = SceneObject::Create("DailyRewardPanel");
+  o.SetActive(false);
+  auto& daily = o.AddComponent<DaillyReward>();
+  daily._coinsTxt = &SceneObject::Create("Coins", &o.transform()).AddComponent<Label>();
+
+  daily.Show();  // a new player has one waiting
+  EXPECT_TRUE(o.activeSelf());
+  int amount = daily.Coins();
+  EXPECT_TRUE(amount == 500 || amount == 750 || amount == 1000) << amount;
+  EXPECT_EQ(daily._coinsTxt->text, std::to_string(amount));
+
+  daily.OnClickCollect();
+  EXPECT_EQ(paid, amount);  // not doubled
+  EXPECT_FALSE(o.activeSelf());
+  EXPECT_THROW(daily.Show(), InvalidOperationException);
+  now = now.AddSeconds(24 * 3600);
+  EXPECT_NO_THROW(daily.Show());
+}
+
+}  // namespace
+}  // namespace fs::testing
