@@ -75,3 +75,52 @@ TEST_F(ScenarioRunnerTest, FailuresNameTheLine) {
 
 }  // namespace
 }  // namespace fs::testing
+
+#include "platform/input/Input.h"
+
+namespace fs::testing {
+namespace {
+
+// What the game saw of the pointer, frame by frame.
+class PointerScenarioTest : public ScenarioRunnerTest {
+ protected:
+  PointerScenarioTest() {
+    Input::Reset();
+    world.beforeFrameHooks.push_back([this] {
+      Input::NewFrame();
+      frames.push_back(Input::touches());
+    });
+  }
+  ~PointerScenarioTest() override { Input::Reset(); }
+  std::vector<std::vector<Touch>> frames;
+};
+
+TEST_F(PointerScenarioTest, TouchDragAndPinchMoveTheFingersAsAPlayerWould) {
+  ASSERT_EQ(Run("load #0\ndrag 100 100 200 150 4\n"), 0) << err.str();
+  // press, four moves, release: six frames of one finger from (100, 100) to (200, 150)
+  ASSERT_EQ(frames.size(), 6u);
+  EXPECT_EQ(frames[0].at(0).phase, TouchPhase::Began);
+  EXPECT_TRUE(frames[0][0].position == (Vector2{100, 100}));
+  EXPECT_TRUE(frames[2][0].position == (Vector2{150, 125}));
+  EXPECT_EQ(frames[5].at(0).phase, TouchPhase::Ended);
+  EXPECT_TRUE(frames[5][0].position == (Vector2{200, 150}));
+
+  frames.clear();
+  ASSERT_EQ(Run("pinch 640 360 2 4\n"), 0) << err.str();
+  ASSERT_EQ(frames.size(), 6u);
+  ASSERT_EQ(frames[0].size(), 2u);
+  auto spread = [](const std::vector<Touch>& t) { return Vector2::Distance(t[0].position, t[1].position); };
+  EXPECT_NEAR(spread(frames[0]), 100, 1e-3f);
+  EXPECT_NEAR(spread(frames[4]), 200, 1e-3f);
+  EXPECT_EQ(frames[5][0].phase, TouchPhase::Ended);
+
+  frames.clear();
+  ASSERT_EQ(Run("touch 10 20\n"), 0) << err.str();
+  EXPECT_EQ(frames.size(), 2u);
+  EXPECT_EQ(Run("drag 1 2 3\n"), 2);
+  EXPECT_THAT(err.str(), HasSubstr("usage: drag X1 Y1 X2 Y2 [FRAMES]"));
+  EXPECT_EQ(Run("drag object Nobody 5 5\n"), 1);
+}
+
+}  // namespace
+}  // namespace fs::testing

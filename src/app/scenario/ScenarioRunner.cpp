@@ -21,6 +21,7 @@
 #include "platform/data/SceneManager.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/input/Input.h"
+#include "platform/render/Camera.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
@@ -204,6 +205,50 @@ void Tap(World& world, const std::string& path, float frame) {
   world.StepFrames(1, frame);
 }
 
+// Where an object is on the screen: a widget's middle, or a world object through the main camera.
+Vector2 ScreenPointOf(World& world, const std::string& path) {
+  SceneObject& o = RequireObject(world, path);
+  if (auto* rect = o.GetComponent<RectTransform>()) {
+    Canvas::ForceUpdateCanvases();
+    return rect->screenRect().center();
+  }
+  Camera* camera = Camera::main();
+  if (!camera) throw ExpectationFailed("no main camera to find '" + path + "' on the screen");
+  Vector3 s = camera->WorldToScreenPoint(o.transform().position());
+  return {s.x, s.y};
+}
+
+// The mouse (the first finger) pressed at `from`, moved to `to` over `steps` frames, released there.
+void Drag(World& world, Vector2 from, Vector2 to, int steps, float frame) {
+  InputFeed::MouseMoved(from);
+  InputFeed::MouseButton(0, true);
+  world.StepFrames(1, frame);
+  for (int i = 1; i <= steps; ++i) {
+    InputFeed::MouseMoved(Vector2::Lerp(from, to, static_cast<float>(i) / static_cast<float>(steps)));
+    world.StepFrames(1, frame);
+  }
+  InputFeed::MouseButton(0, false);
+  world.StepFrames(1, frame);
+}
+
+// Two fingers about `center`, 100 px apart, spreading to 100 * factor px over `steps` frames.
+void Pinch(World& world, Vector2 center, float factor, int steps, float frame) {
+  constexpr int kA = 1000, kB = 1001;  // ids no real finger uses
+  auto place = [&](float spread, bool down) {
+    InputFeed::Finger(kA, center - Vector2{spread / 2, 0}, down);
+    InputFeed::Finger(kB, center + Vector2{spread / 2, 0}, down);
+  };
+  place(100, true);
+  world.StepFrames(1, frame);
+  for (int i = 1; i <= steps; ++i) {
+    place(100 * (1 + (factor - 1) * static_cast<float>(i) / static_cast<float>(steps)), true);
+    world.StepFrames(1, frame);
+  }
+  InputFeed::FingerUp(kA);
+  InputFeed::FingerUp(kB);
+  world.StepFrames(1, frame);
+}
+
 // A stored value as JSON: ints as numbers, other kinds as text; null when the key is absent.
 json PrefJson(const std::string& key) {
   if (!Preferences::HasKey(key)) return nullptr;
@@ -361,6 +406,25 @@ int ScenarioRunner::Run(std::istream& script, const std::string& fileName) {
       } else if (cmd == "tap") {
         Need(l, 2, "tap OBJECT-PATH");
         Tap(_world, l.words[1], kFrame);
+      } else if (cmd == "touch") {
+        Need(l, 3, "touch X Y");
+        Vector2 at{static_cast<float>(Number(l.words[1], "a pixel")), static_cast<float>(Number(l.words[2], "a pixel"))};
+        Drag(_world, at, at, 0, kFrame);
+      } else if (cmd == "drag") {
+        // drag X1 Y1 X2 Y2 [FRAMES]  |  drag object PATH DX DY [FRAMES]
+        bool onObject = l.words.size() > 1 && l.words[1] == "object";
+        Need(l, 5, onObject ? "drag object PATH DX DY [FRAMES]" : "drag X1 Y1 X2 Y2 [FRAMES]");
+        auto pixel = [&](size_t i) { return static_cast<float>(Number(l.words[i], "a pixel")); };
+        Vector2 from = onObject ? ScreenPointOf(_world, l.words[2]) : Vector2{pixel(1), pixel(2)};
+        Vector2 to = onObject ? from + Vector2{pixel(3), pixel(4)} : Vector2{pixel(3), pixel(4)};
+        int steps = l.words.size() > 5 ? static_cast<int>(Number(l.words[5], "a frame count")) : 10;
+        Drag(_world, from, to, std::max(1, steps), kFrame);
+      } else if (cmd == "pinch") {
+        Need(l, 4, "pinch X Y FACTOR [FRAMES]");
+        Vector2 at{static_cast<float>(Number(l.words[1], "a pixel")), static_cast<float>(Number(l.words[2], "a pixel"))};
+        float factor = static_cast<float>(Number(l.words[3], "a factor"));
+        int steps = l.words.size() > 4 ? static_cast<int>(Number(l.words[4], "a frame count")) : 10;
+        Pinch(_world, at, factor, std::max(1, steps), kFrame);
       } else if (cmd == "key") {
         Need(l, 2, "key back");
         if (l.words[1] != "back") throw ScriptError("unknown key '" + l.words[1] + "'");
