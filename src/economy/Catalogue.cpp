@@ -4,24 +4,14 @@
 
 namespace fs {
 
-namespace {
-template <class B>
-void Stamp(std::vector<B>& builds, const std::string& id) {
-  for (size_t i = 0; i < builds.size(); ++i) {
-    builds[i].SetObjectId(id);
-    builds[i].SetIndex(static_cast<int>(i));
-  }
-}
-}  // namespace
-
 // Handing the details to the gun template's own component waits for the gun component.
 void GunDetails::Init() {
-  Stamp(_gunBuilds, Id());
+  StampBuilds(_gunBuilds, Id());
   _initialized = true;
 }
 
 void SoliderDetails::Init() {
-  Stamp(_soliderBuilds, Id());
+  StampBuilds(_soliderBuilds, Id());
   _initialized = true;
 }
 

@@ -159,4 +159,13 @@ class ItemWithExtra : public ItemWithSpriteIcon {
   virtual bool HasExtra() const = 0;
 };
 
+// Gives each slot of a list its owner's id and its position.
+template <class B>
+void StampBuilds(std::vector<B>& builds, const std::string& id) {
+  for (size_t i = 0; i < builds.size(); ++i) {
+    builds[i].SetObjectId(id);
+    builds[i].SetIndex(static_cast<int>(i));
+  }
+}
+
 }  // namespace fs

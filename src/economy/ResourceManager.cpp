@@ -18,19 +18,11 @@
 namespace fs {
 namespace {
 
-template <class B>
-void Stamp(std::vector<B>& builds, const std::string& id) {
-  for (size_t i = 0; i < builds.size(); ++i) {
-    builds[i].SetObjectId(id);
-    builds[i].SetIndex(static_cast<int>(i));
-  }
-}
-
 // The catalogue fixes the slot count; saved elements rename and relock the slots they cover.
 template <class B>
 std::vector<B> Merge(const std::vector<B>& defaults, const std::optional<std::vector<B>>& saved, const std::string& id) {
   std::vector<B> out = defaults;
-  Stamp(out, id);
+  StampBuilds(out, id);
   if (saved)
     for (size_t i = 0; i < out.size() && i < saved->size(); ++i) {
       out[i].SetName((*saved)[i].GetName());
@@ -68,7 +60,7 @@ bool ResourceManager::UpdatedGunDetailsDecorator::Locked() const {
 void ResourceManager::UpdatedGunDetailsDecorator::SetLocked(bool locked) { PrefManagerSim::SetLocked(_id, locked); }
 void ResourceManager::UpdatedGunDetailsDecorator::SetGunBuilds(std::vector<GunBuild> builds) {
   _gunBuilds = std::move(builds);
-  Stamp(_gunBuilds, _id);
+  StampBuilds(_gunBuilds, _id);
 }
 
 ResourceManager::UpdatedSoliderDetailsDecorator::UpdatedSoliderDetailsDecorator(const SoliderDetails& soliderDetails)
@@ -84,7 +76,7 @@ bool ResourceManager::UpdatedSoliderDetailsDecorator::Locked() const {
 void ResourceManager::UpdatedSoliderDetailsDecorator::SetLocked(bool locked) { PrefManagerSim::SetLocked(_id, locked); }
 void ResourceManager::UpdatedSoliderDetailsDecorator::SetSoliderBuilds(std::vector<SoliderBuild> builds) {
   _soliderBuilds = std::move(builds);
-  Stamp(_soliderBuilds, _id);
+  StampBuilds(_soliderBuilds, _id);
 }
 
 void ResourceManager::Awake() {
