@@ -74,22 +74,43 @@ void TransformRoutine::EndOrphaned() {
 
 void TransformRoutine::MoveTransform(Transform& transform, Vector3 targetPos, Callback onFinished, Callback onTick,
                                      float speed, float tolerance) {
-  Run(MoveRoutine(&transform, false, targetPos, std::move(onFinished), std::move(onTick), speed, tolerance));
+  Run(ApproachRoutine<Vector3>(
+      &transform, targetPos,
+      {[](const Transform& t) { return t.position(); }, [](Transform& t, Vector3 v) { t.SetPosition(v); },
+       [tolerance](Vector3 a, Vector3 b) { return (a - b).sqrMagnitude() <= tolerance; }, &Vector3::MoveTowards},
+      speed, std::move(onFinished), std::move(onTick)));
 }
 
 void TransformRoutine::MoveTransformLocal(Transform& transform, Vector3 targetPos, Callback onFinished,
                                           Callback onTick, float speed, float tolerance) {
-  Run(MoveRoutine(&transform, true, targetPos, std::move(onFinished), std::move(onTick), speed, tolerance));
+  Run(ApproachRoutine<Vector3>(
+      &transform, targetPos,
+      {[](const Transform& t) { return t.localPosition(); }, [](Transform& t, Vector3 v) { t.SetLocalPosition(v); },
+       [tolerance](Vector3 a, Vector3 b) { return (a - b).sqrMagnitude() <= tolerance; }, &Vector3::MoveTowards},
+      speed, std::move(onFinished), std::move(onTick)));
 }
 
 void TransformRoutine::RotateTransform(Transform& transform, Vector3 targetRot, Callback onFinished, Callback onTick,
                                        float speed, Space space) {
-  Run(RotateEulerRoutine(&transform, targetRot, std::move(onFinished), std::move(onTick), speed, space));
+  const bool self = space == Space::Self;
+  Run(ApproachRoutine<Vector3>(
+      &transform, targetRot,
+      {[self](const Transform& t) { return self ? t.localEulerAngles() : t.eulerAngles(); },
+       [self](Transform& t, Vector3 v) { self ? t.SetLocalEulerAngles(v) : t.SetEulerAngles(v); },
+       [](Vector3 a, Vector3 b) { return (a - b).magnitude() <= kEulerSnapDegrees; }, &TransformRoutine::MoveTowards},
+      speed, std::move(onFinished), std::move(onTick)));
 }
 
 void TransformRoutine::RotateTransform(Transform& transform, Quaternion targetRot, Callback onFinished,
                                        Callback onTick, float speed, Space space) {
-  Run(RotateQuaternionRoutine(&transform, targetRot, std::move(onFinished), std::move(onTick), speed, space));
+  const bool self = space == Space::Self;
+  Run(ApproachRoutine<Quaternion>(
+      &transform, targetRot,
+      {[self](const Transform& t) { return self ? t.localRotation() : t.rotation(); },
+       [self](Transform& t, Quaternion q) { self ? t.SetLocalRotation(q) : t.SetRotation(q); },
+       [](Quaternion a, Quaternion b) { return Quaternion::Angle(a, b) <= kQuaternionSnapDegrees; },
+       &Quaternion::RotateTowards},
+      speed, std::move(onFinished), std::move(onTick)));
 }
 
 void TransformRoutine::LerpNormalized(std::function<void(float)> onCallOnFrame, Callback onFinished, float lerpSpeed,
@@ -107,8 +128,9 @@ void TransformRoutine::Delay(float delay, Callback onFinished) { Run(DelayRoutin
 
 // ---- routines ----
 
-Routine TransformRoutine::MoveRoutine(Ref<Transform> target, bool local, Vector3 targetPos, Callback onFinished,
-                                      Callback onTick, float speed, float tolerance) {
+template <class T>
+Routine TransformRoutine::ApproachRoutine(Ref<Transform> target, T goal, Approach<T> how, float speed,
+                                          Callback onFinished, Callback onTick) {
   RunningMark mark(this);
   while (true) {
     Transform* t = target.Get();
@@ -116,60 +138,13 @@ Routine TransformRoutine::MoveRoutine(Ref<Transform> target, bool local, Vector3
       EndOrphaned();
       co_return;
     }
-    Vector3 current = local ? t->localPosition() : t->position();
-    if ((current - targetPos).sqrMagnitude() <= tolerance) {
-      local ? t->SetLocalPosition(targetPos) : t->SetPosition(targetPos);
+    T current = how.read(*t);
+    if (how.close(current, goal)) {
+      how.write(*t, goal);
       FinishAndDestroy(onFinished);
       co_return;
     }
-    Vector3 next = Vector3::MoveTowards(current, targetPos, speed * Time::deltaTime());
-    local ? t->SetLocalPosition(next) : t->SetPosition(next);
-    if (onTick) onTick();
-    co_await NextFrame{};
-  }
-}
-
-Routine TransformRoutine::RotateEulerRoutine(Ref<Transform> target, Vector3 targetRot, Callback onFinished,
-                                             Callback onTick, float speed, Space space) {
-  RunningMark mark(this);
-  const bool self = space == Space::Self;
-  while (true) {
-    Transform* t = target.Get();
-    if (!t) {
-      EndOrphaned();
-      co_return;
-    }
-    Vector3 current = self ? t->localEulerAngles() : t->eulerAngles();
-    if ((current - targetRot).magnitude() <= kEulerSnapDegrees) {
-      self ? t->SetLocalEulerAngles(targetRot) : t->SetEulerAngles(targetRot);
-      FinishAndDestroy(onFinished);
-      co_return;
-    }
-    Vector3 next = MoveTowards(current, targetRot, speed * Time::deltaTime());
-    self ? t->SetLocalEulerAngles(next) : t->SetEulerAngles(next);
-    if (onTick) onTick();
-    co_await NextFrame{};
-  }
-}
-
-Routine TransformRoutine::RotateQuaternionRoutine(Ref<Transform> target, Quaternion targetRot, Callback onFinished,
-                                                  Callback onTick, float speed, Space space) {
-  RunningMark mark(this);
-  const bool self = space == Space::Self;
-  while (true) {
-    Transform* t = target.Get();
-    if (!t) {
-      EndOrphaned();
-      co_return;
-    }
-    Quaternion current = self ? t->localRotation() : t->rotation();
-    if (Quaternion::Angle(current, targetRot) <= kQuaternionSnapDegrees) {
-      self ? t->SetLocalRotation(targetRot) : t->SetRotation(targetRot);
-      FinishAndDestroy(onFinished);
-      co_return;
-    }
-    Quaternion next = Quaternion::RotateTowards(current, targetRot, speed * Time::deltaTime());
-    self ? t->SetLocalRotation(next) : t->SetRotation(next);
+    how.write(*t, how.step(current, goal, speed * Time::deltaTime()));
     if (onTick) onTick();
     co_await NextFrame{};
   }

@@ -77,12 +77,18 @@ class TransformRoutine : public Component {
   // A routine whose transform was destroyed ends silently; an idle self-removing host goes too.
   void EndOrphaned();
 
-  Routine MoveRoutine(Ref<Transform> target, bool local, Vector3 targetPos, Callback onFinished, Callback onTick,
-                      float speed, float tolerance);
-  Routine RotateEulerRoutine(Ref<Transform> target, Vector3 targetRot, Callback onFinished, Callback onTick,
-                             float speed, Space space);
-  Routine RotateQuaternionRoutine(Ref<Transform> target, Quaternion targetRot, Callback onFinished,
-                                  Callback onTick, float speed, Space space);
+  // How a value of the transform approaches its goal: read, write, "close enough", one frame's step.
+  template <class T>
+  struct Approach {
+    std::function<T(const Transform&)> read;
+    std::function<void(Transform&, T)> write;
+    std::function<bool(T current, T goal)> close;
+    std::function<T(T current, T goal, float maxDelta)> step;
+  };
+  // Each frame: snap to the goal and finish once close, else take one step toward it.
+  template <class T>
+  Routine ApproachRoutine(Ref<Transform> target, T goal, Approach<T> how, float speed, Callback onFinished,
+                          Callback onTick);
   Routine LerpRoutine(std::function<void(float)> onCallOnFrame, Callback onFinished, float lerpSpeed,
                       float value, float targetNormalized);
   Routine EveryFrameRoutine(std::function<bool()> terminateFunc, Callback frameFunction, Callback onFinished);
