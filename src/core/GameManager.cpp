@@ -36,8 +36,8 @@ void GameManager::LoadTheSolderBuild(const std::string& solderId, int solderInde
 
 void GameManager::LoadTheShootingRange(const std::string& gunId, int loadIndex) {
   Time::SetTimeScale(1);
-  // The gun's next level is its stored level counter until the range's level records exist.
-  s_range = {gunId, loadIndex, Preferences::GetInt(PrefKeys::GunLevel(gunId), PrefKeys::GunLevel.def)};
+  // The stage to play, not the stored count of stages completed (0 for a new player).
+  s_range = {gunId, loadIndex, s_rangeLevel ? s_rangeLevel(gunId) : std::nullopt};
   SceneLoader::LoadScene("ShootingRange", kLoading);
 }
 

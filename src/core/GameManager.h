@@ -41,7 +41,7 @@ struct BuildSolderDetails {
 struct ShootingRangeLoadDetails {
   std::string gunId;
   int loadIndex = 0;
-  std::optional<int> level;  // the gun's next level; none for the camera range
+  std::optional<int> level;  // the number of the gun's next stage; none for the camera range or a gun without one
   std::string GunName() const { return BuiltGunName(gunId, loadIndex); }
 };
 
@@ -81,6 +81,11 @@ class GameManager : public Singleton<GameManager> {
   static bool GetReward(bool doubled);
   // Where coins go; the economy installs it. Empty: rewards stay pending.
   static void SetCoinPayout(std::function<void(int coins)> payout) { s_payout = std::move(payout); }
+  // Which stage a gun plays next in the range (its number, or none); the economy installs it, since
+  // it holds the level groups. Empty: the range is entered without a stage.
+  static void SetRangeLevelSource(std::function<std::optional<int>(const std::string& gunId)> source) {
+    s_rangeLevel = std::move(source);
+  }
   // Seconds from now until a day after the last collection (negative once past; not clamped).
   static double ReminderDelaySeconds();
 
@@ -94,6 +99,7 @@ class GameManager : public Singleton<GameManager> {
   static inline ShootingRangeLoadDetails s_range;
   static inline RapidshotLoadDetails s_rapidshot;
   static inline std::function<void(int)> s_payout;
+  static inline std::function<std::optional<int>(const std::string&)> s_rangeLevel;
 };
 
 }  // namespace fs
