@@ -65,7 +65,8 @@ class GameManager : public Singleton<GameManager> {
   static void LoadTheBuild(const std::string& gunId, int loadIndex, const StateSaves* preStateSaves = nullptr);
   static void LoadTheSolderBuild(const std::string& solderId, int solderIndex, const std::string& gunId, int gunLoadIndex,
                                  const StateSaves* preStateSaves = nullptr);
-  static void LoadTheShootingRange(const std::string& gunId, int loadIndex);
+  // `level`: a stage the player chose (the level chooser); none plays the gun's next stage.
+  static void LoadTheShootingRange(const std::string& gunId, int loadIndex, std::optional<int> level = std::nullopt);
   static void LoadTheShootingCamera(const std::string& gunId, int loadIndex);
   static void LoadTheRapidshot(const std::string& gunId, int loadIndex);
 

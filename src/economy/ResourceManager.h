@@ -115,6 +115,9 @@ class ResourceManager : public Component {
   // The group index of a gun id: its decimal digits as a number; -1 when it has another character or
   // does not fit an int.
   static int ParseFast(const std::string& s);
+  // The gun's group of stages; nullptr for an id that names none (a bad id, an index past the
+  // array, an unset entry).
+  static const GamePlay::LevelsGroup* LevelGroupForGun(const std::string& gunId);
   // The stage the gun plays next (LevelsGroup::LevelToPlay); nullptr without a group or a stage.
   static const GamePlay::Level* GetLevelForGun(const std::string& gunId);
   // The first stage of the gun's group with that number, or nullptr.

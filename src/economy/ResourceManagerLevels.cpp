@@ -13,16 +13,14 @@ int StoredProgress(const std::string& gunId) {
   return PrefManager::GetInt(PrefKeys::GunLevel(gunId), PrefKeys::GunLevel.def);
 }
 
-// The gun's group, or nullptr for an id that names none (a bad id, an index past the array, an
-// unset slot).
-const GamePlay::LevelsGroup* GroupOf(const std::string& gunId) {
-  int index = ResourceManager::ParseFast(gunId);
-  const auto& groups = ResourceManager::LevelGroup();
+}  // namespace
+
+const GamePlay::LevelsGroup* ResourceManager::LevelGroupForGun(const std::string& gunId) {
+  int index = ParseFast(gunId);
+  const auto& groups = LevelGroup();
   if (index < 0 || static_cast<size_t>(index) >= groups.size()) return nullptr;
   return groups[static_cast<size_t>(index)].Get();
 }
-
-}  // namespace
 
 const std::vector<Ref<GamePlay::LevelsGroup>>& ResourceManager::LevelGroup() { return Registered()._levelGroup; }
 
@@ -38,12 +36,12 @@ int ResourceManager::ParseFast(const std::string& s) {
 }
 
 const GamePlay::Level* ResourceManager::GetLevelForGun(const std::string& gunId) {
-  const GamePlay::LevelsGroup* group = GroupOf(gunId);
+  const GamePlay::LevelsGroup* group = LevelGroupForGun(gunId);
   return group ? group->LevelToPlay(StoredProgress(gunId)) : nullptr;
 }
 
 const GamePlay::Level* ResourceManager::GetLevelForGun(const std::string& gunId, int lvl) {
-  const GamePlay::LevelsGroup* group = GroupOf(gunId);
+  const GamePlay::LevelsGroup* group = LevelGroupForGun(gunId);
   return group ? group->Find(lvl) : nullptr;
 }
 

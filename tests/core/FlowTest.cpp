@@ -265,6 +265,8 @@ TEST_F(FlowTest, LoadOperationsStoreTheirRecordsAndResetTheTimeScale) {
   GameManager::SetRangeLevelSource(nullptr);
   EXPECT_EQ(Time::timeScale(), 1.0f);
   EXPECT_EQ(GameManager::MShootingRangeLoadDetails().level, 4);
+  GameManager::LoadTheShootingRange("m4", 1, 2);
+  EXPECT_EQ(GameManager::MShootingRangeLoadDetails().level, 2) << "a chosen stage wins over the source";
   EXPECT_EQ(GameManager::MShootingRangeLoadDetails().GunName(), "Gun_m4_1");
   Step(120);
   EXPECT_EQ(world.activeScene().name(), "ShootingRange");

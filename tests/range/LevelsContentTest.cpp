@@ -19,10 +19,7 @@ TEST_F(LevelsContentTest, EveryCatalogueGunHasFiveStagesThatPayMoreAsTheyGetHard
   int lastGunTotal = 0;
   for (const auto& gun : ResourceManager::gunsDetails()) {
     SCOPED_TRACE(gun.Name());
-    int index = ResourceManager::ParseFast(gun.Id());
-    ASSERT_GE(index, 0);
-    ASSERT_LT(static_cast<size_t>(index), ResourceManager::LevelGroup().size());
-    const GamePlay::LevelsGroup* group = ResourceManager::LevelGroup()[static_cast<size_t>(index)].Get();
+    const GamePlay::LevelsGroup* group = ResourceManager::LevelGroupForGun(gun.Id());
     ASSERT_NE(group, nullptr);
     ASSERT_EQ(group->Levels().size(), 5u);
     int total = 0, lastReward = 0;
