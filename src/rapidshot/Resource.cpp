@@ -1,5 +1,7 @@
 #include "rapidshot/Resource.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -74,6 +76,12 @@ int Resource::UnlockNextLevelOfBoost(BoostType type) {
   int level = BuyNextLevel(BoostKey(type), GetPriceToUpgradeBoost(type));
   if (level > 0) BoostUnlocked.Invoke(GetBoost(type));
   return level;
+}
+
+void Resource::PayDiamonds(int amount) {
+  if (amount <= 0) return;
+  int64_t sum = static_cast<int64_t>(ResourceManager::Diamonds()) + amount;
+  ResourceManager::SetDiamonds(static_cast<int>(std::min<int64_t>(sum, std::numeric_limits<int>::max())));
 }
 
 int Resource::CurrentFireRateUsedCount() {

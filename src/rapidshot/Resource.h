@@ -48,6 +48,10 @@ class Resource : public DataAsset {
   int GetRewardForBoost(BoostType type, int lvl) const;
   int UnlockNextLevelOfBoost(BoostType type);
 
+  // Adds loot or a level reward to the diamonds. Nothing below 0 is paid, and the balance stays
+  // inside the int range, so a huge amount cannot wrap it negative.
+  static void PayDiamonds(int amount);
+
   // How often each boost has been switched on.
   static int CurrentFireRateUsedCount();
   static void SetCurrentFireRateUsedCount(int count);

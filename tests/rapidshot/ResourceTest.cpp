@@ -203,6 +203,20 @@ TEST_F(RapidshotTest, HugeCurveValuesStayInsideTheIntRange) {
   EXPECT_EQ(ResourceManager::Diamonds(), std::numeric_limits<int>::max() - 1);
 }
 
+TEST_F(RapidshotTest, PaidDiamondsNeverGoNegativeNorWrap) {
+  std::vector<int> raised;
+  ResourceManager::DiamondChanged.Add([&](int d) { raised.push_back(d); });
+  ResourceManager::SetDiamonds(10);
+  Resource::PayDiamonds(5);
+  Resource::PayDiamonds(0);
+  Resource::PayDiamonds(-40);
+  EXPECT_EQ(ResourceManager::Diamonds(), 15);
+  Resource::PayDiamonds(std::numeric_limits<int>::max());
+  EXPECT_EQ(ResourceManager::Diamonds(), std::numeric_limits<int>::max());
+  Resource::PayDiamonds(1);
+  EXPECT_EQ(raised, (std::vector<int>{10, 15, std::numeric_limits<int>::max()}));
+}
+
 TEST_F(RapidshotTest, BoostTypeWithoutProviderIsAnError) {
   resource->_boostProviders.erase(resource->_boostProviders.begin());
   EXPECT_THROW(resource->GetBoost(BoostType::FireRate), InvalidOperationException);
