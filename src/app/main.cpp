@@ -87,6 +87,11 @@ int main(int argc, char** argv) {
   platform.frameCap = frameCap;
   fs::InstallPlatform(world, platform);
   fs::GameManager::SetCoinPayout([](int coins) { fs::ResourceManager::AddCoins(coins); });
+  fs::GameManager::SetRangeLevelSource([](const std::string& gunId) -> std::optional<int> {
+    if (!fs::ResourceManager::Instance()) return std::nullopt;
+    const fs::GamePlay::Level* level = fs::ResourceManager::GetLevelForGun(gunId);
+    return level ? std::optional<int>(level->LevelNo()) : std::nullopt;
+  });
   fs::SceneManager scenes(world, resources);
   // The game opens on the first scene of the list; a failure is logged and leaves an empty scene.
   if (scenes.sceneCountInBuildSettings() > 0) scenes.LoadScene(0);

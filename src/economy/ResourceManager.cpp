@@ -204,7 +204,7 @@ std::vector<PropertyAndColorGroup> ResourceManager::defaultPropertyAndColorGroup
 ColorSwatchGroup* ResourceManager::defaultColorSwatches() { return Registered()._colorSwatchGroup.Get(); }
 PopUpTexts* ResourceManager::defaultConfirmPopup() { return Registered()._confirmPopUpData.Get(); }
 PopUpTexts* ResourceManager::NoAdsData() { return Registered()._noAds.Get(); }
-SceneObject* ResourceManager::RapidshotResource() { return Registered()._rapidshotResource.Get(); }
+DataAsset* ResourceManager::RapidshotResource() { return Registered()._rapidshotResource.Get(); }
 
 FS_REGISTER_COMPONENT(ResourceManager) {
   type.Field("_gunsScriptable", &ResourceManager::_gunsScriptable)
@@ -213,6 +213,7 @@ FS_REGISTER_COMPONENT(ResourceManager) {
       .Field("_colorSwatchGroup", &ResourceManager::_colorSwatchGroup)
       .Field("_confirmPopUpData", &ResourceManager::_confirmPopUpData)
       .Field("_noAds", &ResourceManager::_noAds)
+      .Field("_levelGroup", &ResourceManager::_levelGroup)
       .Field("_soliderDetails", &ResourceManager::_soliderDetails)
       .Field("_rapidshotResource", &ResourceManager::_rapidshotResource);
 }
