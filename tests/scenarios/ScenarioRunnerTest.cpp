@@ -3,32 +3,12 @@
 
 #include <sstream>
 
-#include "app/scenario/ScenarioRunner.h"
-#include "platform/data/SceneManager.h"
-#include "platform/data/DataFixture.h"  // tests/ is on the include path
+#include "scenarios/ScenarioFixture.h"  // tests/ is on the include path
 
 namespace fs::testing {
 namespace {
 
 using ::testing::HasSubstr;
-
-class ScenarioRunnerTest : public DataTest {
- protected:
-  ScenarioRunnerTest() {
-    Write("scenes/build.json", R"({"scenes": [{"name": "Gun Activity", "file": "scenes/Gun.json"}]})");
-    Write("scenes/Gun.json", R"({"scene": "Gun Activity", "objects": [
-      {"name": "Main Camera", "components": [{"type": "Probe", "fields": {"count": 2, "label": "cam"}}]}]})");
-  }
-  int Run(const std::string& script) {
-    out.str("");
-    err.str("");
-    std::istringstream in(script);
-    ScenarioRunner runner(world, scenes, out, err);
-    return runner.Run(in, "t.scenario");
-  }
-  SceneManager scenes{world, *resources};
-  std::ostringstream out, err;
-};
 
 TEST_F(ScenarioRunnerTest, RunsCommandsWithQuotedNames) {
   EXPECT_EQ(Run("# comment\n\nload Gun Activity\nexpect scene \"Gun Activity\"\n"
