@@ -10,12 +10,12 @@
 #include "economy/Catalogue.h"
 #include "economy/ColorItems.h"
 #include "economy/Items.h"
-#include "platform/core/Component.h"
+#include "core/Singleton.h"
 #include "platform/core/Event.h"
 
 namespace fs {
 
-class ResourceManager : public Component {
+class ResourceManager : public Singleton<ResourceManager> {
   FS_COMPONENT(ResourceManager)
 
  public:
@@ -79,8 +79,6 @@ class ResourceManager : public Component {
   static inline Event<int> CoinsChanged;
   static inline Event<int> DiamondChanged;
 
-  static ResourceManager* Instance() { return s_instance.Get(); }
-
   static int Coins();
   static void SetCoins(int coins);  // an equal value changes nothing and raises nothing
   static void AddCoins(int coins);
@@ -110,6 +108,7 @@ class ResourceManager : public Component {
   static bool Inilized() { return inilized; }
 
  protected:
+  void OnInit() override;
   void Awake() override;
 
  private:
@@ -117,7 +116,6 @@ class ResourceManager : public Component {
   static ResourceManager& Initialised();
 
   std::vector<UpdatedGunDetailsDecorator> gunDetailsList;
-  static inline Ref<ResourceManager> s_instance;
   static inline bool inilized = false;
 };
 
