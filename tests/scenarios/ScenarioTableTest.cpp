@@ -117,6 +117,19 @@ TEST_F(ScenarioReaderTest, AnyInputEndsInAnAnswerNeverACrash) {
   }
 }
 
+TEST_F(ScenarioReaderTest, HelpListsEveryCommandOnceInTableOrder) {
+  ASSERT_EQ(Run("help\n"), 0) << err.str();
+  std::istringstream lines(out.str());
+  std::string line;
+  for (const auto& c : ScenarioRunner::Commands()) {
+    ASSERT_TRUE(std::getline(lines, line)) << "no line for " << c.name;
+    auto j = nlohmann::json::parse(line);
+    EXPECT_EQ(j["usage"], std::string(c.usage));
+    EXPECT_EQ(j["help"], std::string(c.help));
+  }
+  EXPECT_FALSE(std::getline(lines, line));
+}
+
 TEST_F(ScenarioReaderTest, InvalidUtf8InOutputIsReplacedNotThrown) {
   ASSERT_EQ(Run("print pref \"\xff key\"\n"), 0) << err.str();
   EXPECT_EQ(out.str(), "{\"pref\":\"\xEF\xBF\xBD key\",\"value\":null}\n");
