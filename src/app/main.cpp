@@ -24,6 +24,7 @@
 #include "platform/desktop/DesktopWindow.h"
 #include "platform/storage/AppFolders.h"
 #include "platform/storage/Files.h"
+#include "ui/PopUpTemplates.h"
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
   }
   fs::Resources resources(assets.empty() ? DefaultAssets(argv[0]) : std::filesystem::path(assets));
   fs::ProvideGeneratedSounds(resources);
+  fs::ProvidePopUpTemplates(resources);
   if (validate) return Validate(resources);
 
   if (!headless && !fs::DisplayAvailable()) {

@@ -79,27 +79,25 @@ void ResourceManager::UpdatedSoliderDetailsDecorator::SetSoliderBuilds(std::vect
   StampBuilds(_soliderBuilds, _id);
 }
 
+void ResourceManager::OnInit() {
+  inilized = false;
+  if (Screen::width() == 2560 || Screen::width() == 1920) Screen::SetSize(1280, 720);
+}
+
+// A copy met later still asks for the (once-only) catalogue merge, as the first one did.
 void ResourceManager::Awake() {
-  ResourceManager* current = s_instance.Get();
-  if (!current) {
-    inilized = false;
-    s_instance = this;
-    DontDestroyOnLoad(sceneObject());
-    if (Screen::width() == 2560 || Screen::width() == 1920) Screen::SetSize(1280, 720);
-  } else if (current != this) {
-    Destroy(&sceneObject());
-  }
+  Singleton::Awake();
   Init();
 }
 
 ResourceManager& ResourceManager::Registered() {
-  ResourceManager* m = s_instance.Get();
+  ResourceManager* m = Instance();
   if (!m) throw InvalidOperationException("Resource Manager Didn't Created yet");
   return *m;
 }
 
 ResourceManager& ResourceManager::Initialised() {
-  ResourceManager* m = s_instance.Get();
+  ResourceManager* m = Instance();
   if (!m || !inilized)
     throw InvalidOperationException("Resource Manager Didn't inilize yet.Called Init to inilize the Resource Manager");
   return *m;

@@ -10,14 +10,14 @@
 #include "economy/Catalogue.h"
 #include "economy/ColorItems.h"
 #include "economy/Items.h"
-#include "platform/core/Component.h"
+#include "core/Singleton.h"
 #include "platform/core/Event.h"
 #include "platform/data/DataAsset.h"
 #include "range/LevelsGroup.h"
 
 namespace fs {
 
-class ResourceManager : public Component {
+class ResourceManager : public Singleton<ResourceManager> {
   FS_COMPONENT(ResourceManager)
 
  public:
@@ -84,8 +84,6 @@ class ResourceManager : public Component {
   static inline Event<int> CoinsChanged;
   static inline Event<int> DiamondChanged;
 
-  static ResourceManager* Instance() { return s_instance.Get(); }
-
   static int Coins();
   static void SetCoins(int coins);  // an equal value changes nothing and raises nothing
   static void AddCoins(int coins);
@@ -131,6 +129,7 @@ class ResourceManager : public Component {
   static bool Inilized() { return inilized; }
 
  protected:
+  void OnInit() override;
   void Awake() override;
 
  private:
@@ -138,7 +137,6 @@ class ResourceManager : public Component {
   static ResourceManager& Initialised();
 
   std::vector<UpdatedGunDetailsDecorator> gunDetailsList;
-  static inline Ref<ResourceManager> s_instance;
   static inline bool inilized = false;
 };
 
