@@ -17,6 +17,10 @@ namespace fs {
 class Resources;
 class Scene;
 
+// Objects nest at most this many levels in a built tree (a top object is level 1), templates
+// placed inside included; deeper trees are refused before they could exhaust the stack.
+inline constexpr int kMaxObjectDepth = 100;
+
 struct LoadProblem {
   std::string file, object, field, message;
   // "file: object 'A/B', field 'x': message" (parts that are empty are left out)
@@ -51,11 +55,21 @@ class BuiltScene {
 BuiltScene BuildSceneText(const std::string& file, std::string_view text, Scene& scene, Resources& resources);
 
 // The assets of a set of data files (file, text); references to other assets resolve within the set
-// first, then through `resources`.
+// first, then through `resources`. A file with any problem gives none of its assets (and a file
+// referring to one of those fails too); the other files load.
 struct DataFileText {
   std::string file, text;
 };
-std::vector<std::unique_ptr<DataAsset>> LoadDataAssetFiles(const std::vector<DataFileText>& files, Resources& resources);
+struct FailedDataFile {
+  std::string file;
+  std::vector<LoadProblem> problems;
+  std::vector<std::string> assetNames;  // the assets it would have held, as far as it could be read
+};
+struct DataFilesLoad {
+  std::vector<std::unique_ptr<DataAsset>> assets;
+  std::vector<FailedDataFile> failed;  // in the order of `files`
+};
+DataFilesLoad LoadDataAssetFiles(const std::vector<DataFileText>& files, Resources& resources);
 
 struct SceneEntry;
 // The ordered scene list: {"scenes": [{"name": "Main", "file": "scenes/Main.json"}, ...]}.
