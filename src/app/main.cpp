@@ -75,6 +75,14 @@ int main(int argc, char** argv) {
   fs::Resources resources(assets.empty() ? DefaultAssets(argv[0]) : std::filesystem::path(assets));
   fs::ProvideGeneratedSounds(resources);
   if (validate) return Validate(resources);
+  try {
+    resources.scenes();  // the game needs its folder and a first scene
+  } catch (const fs::LoadError& e) {
+    for (auto& p : e.problems()) std::fprintf(stderr, "error: %s\n", p.ToString().c_str());
+    return 1;
+  }
+  for (auto& f : resources.failedDataFiles())
+    for (auto& p : f.problems) fs::Debug::LogError(p.ToString());
 
   if (!headless && !fs::DisplayAvailable()) {
     std::printf("No display found: running headless.\n");

@@ -79,7 +79,10 @@ class BoundedBuilder {
       size_t reason = what.find(": ");
       message = "malformed JSON: " + Shorten(reason == std::string::npos ? what : what.substr(reason + 2), 200);
     }
-    problems.push_back(At(std::min(position, _text.size()), "", message));
+    // the place of an overflowing number is its start; of anything else where reading stopped
+    size_t at = std::min(position, _text.size());
+    if (e.id == 406) at -= std::min(at, token.size());
+    problems.push_back(At(at, "", message));
     return false;
   }
 
@@ -124,7 +127,9 @@ class BoundedBuilder {
   }
 
   void Report(const std::string& field, std::string message) {
-    problems.push_back(At(static_cast<size_t>(*_furthest - _text.data()), field, std::move(message)));
+    // the last character read: the bracket that opened too deep, the quote that closed a key
+    size_t read = static_cast<size_t>(*_furthest - _text.data());
+    problems.push_back(At(read == 0 ? 0 : read - 1, field, std::move(message)));
   }
 
   JsonProblem At(size_t offset, const std::string& field, std::string message) const {
