@@ -140,5 +140,59 @@ std::string ObjectStateJson(const SceneObject& object) {
   return o.dump();
 }
 
-}  // namespace fs
+namespace {
+std::string OneLine(const json& v) {
+  std::string s;
+  if (v.is_array()) {
+    s = "[";
+    for (size_t i = 0; i < v.size(); ++i) s += (i ? ", " : "") + OneLine(v[i]);
+    return s + "]";
+  }
+  if (v.is_object()) {
+    if (v.empty()) return "{}";
+    s = "{";
+    bool first = true;
+    for (auto& [k, e] : v.items()) {
+      s += (first ? "" : ", ") + OneLine(json(k)) + ": " + OneLine(e);
+      first = false;
+    }
+    return s + "}";
+  }
+  return v.dump(-1, ' ', false, json::error_handler_t::replace);
+}
 
+// `lead` is what stands before the value on its line (indent and key), for the width.
+void Layout(const json& v, size_t indent, size_t lead, std::string& out) {
+  std::string line = OneLine(v);
+  if (!v.is_structured() || v.empty() || lead + line.size() + 1 <= kFileLineWidth) {  // + a comma
+    out += line;
+    return;
+  }
+  std::string inner(indent + 2, ' ');
+  out += v.is_array() ? "[\n" : "{\n";
+  bool first = true;
+  if (v.is_array()) {
+    for (const json& e : v) {
+      out += (first ? "" : ",\n") + inner;
+      Layout(e, indent + 2, inner.size(), out);
+      first = false;
+    }
+  } else {
+    for (auto& [k, e] : v.items()) {
+      std::string key = OneLine(json(k)) + ": ";
+      out += (first ? "" : ",\n") + inner + key;
+      Layout(e, indent + 2, inner.size() + key.size(), out);
+      first = false;
+    }
+  }
+  out += "\n" + std::string(indent, ' ') + (v.is_array() ? "]" : "}");
+}
+}  // namespace
+
+std::string FormatFileJson(const json& doc) {
+  std::string out;
+  Layout(doc, 0, 0, out);
+  return out + "\n";
+}
+
+}  // namespace fs

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -79,6 +80,12 @@ std::vector<SceneEntry> LoadSceneList(const std::string& file, std::string_view 
 // Throws ArgumentException for an unknown field.
 std::string FieldToJson(Component& component, std::string_view field);
 std::string ObjectStateJson(const SceneObject& object);
+
+// A scene, template or data file's text in the layout the game's files are kept in: two-space
+// indents, and every array or object whose one-line form fits in kFileLineWidth on one line, so
+// that vectors, colours, curve keys and small records read at a glance. Parsing it gives `doc` back.
+inline constexpr size_t kFileLineWidth = 120;
+std::string FormatFileJson(const nlohmann::ordered_json& doc);
 // Sets a registered field (or "enabled") from JSON in the file format; object paths start at a root of
 // any loaded scene. Throws LoadError (file `source`) for a bad value, which may leave a list field
 // partly written; ArgumentException for an unknown field. For tools and scenarios.
