@@ -125,7 +125,7 @@ std::string FieldToJson(Component& component, std::string_view field) {
   if (field == "enabled") return json(component.enabled()).dump();
   const FieldInfo* f = info->FindField(field);
   if (!f) throw ArgumentException(info->name + " has no field '" + std::string(field) + "'");
-  return ValueToJson(*f->type, f->access(info->self(&component))).dump();
+  return ValueToJson(*f->type, f->access(info->self(&component))).dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 std::string ObjectStateJson(const SceneObject& object) {
@@ -137,7 +137,7 @@ std::string ObjectStateJson(const SceneObject& object) {
             {"position", Floats(&p.x, 3)},
             {"rotation", Floats(&e.x, 3)},
             {"scale", Floats(&s.x, 3)}};
-  return o.dump();
+  return o.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 namespace {

@@ -59,12 +59,11 @@ class BoundedBuilder {
   bool end_array() { return Close(); }
 
   bool key(json::string_t& k) {
-    json& object = *_open.back();
-    if (object.contains(k)) {
-      if (_duplicates == DuplicateKeys::Refuse) Report(k, "this key appears twice in one JSON object");
-    }  // else the last one counts, as in the parser's own documents
+    auto [at, added] = _open.back()->emplace(k, nullptr);
+    // a repeated key's value replaces the first one's, as in the parser's own documents
+    if (!added && _duplicates == DuplicateKeys::Refuse) Report(k, "this key appears twice in one JSON object");
     _key = k;
-    _slot = &object[k];
+    _slot = &at.value();
     return true;
   }
 
