@@ -307,7 +307,14 @@ void FileLoader::ApplyOverrides(const json& j, SceneObject& instance, const std:
       continue;
     }
     CheckKeys(o, {"object", "type", "enabled", "fields"}, path, "an override");
-    std::string rel = o.value("object", std::string());
+    std::string rel;
+    if (auto it = o.find("object"); it != o.end()) {
+      if (!it->is_string()) {
+        Problem(path, "overrides", "an override's \"object\" is a path inside the instance, not " + DescribeJson(*it));
+        continue;
+      }
+      rel = it->get<std::string>();
+    }
     SceneObject* target = &instance;
     if (!rel.empty()) {
       Transform* t = instance.transform().Find(rel);

@@ -300,7 +300,7 @@ bool FileLoader::ReadCurve(const FieldType& t, void* p, const json& v, const std
 }
 
 bool FileLoader::ReadCallback(const FieldType& t, PersistentCallback& cb, const json& v, const std::string& object,
-                  const std::string& field) {
+                              const std::string& field) {
   if (!v.is_object() || !v.contains("target") || !v.contains("type") || !v.contains("operation") ||
       !v["target"].is_string() || !v["type"].is_string() || !v["operation"].is_string())
     return WrongKind(t, v, object, field);

@@ -88,6 +88,7 @@ struct BadCase {
 };
 
 TEST_F(LoaderTest, BadInputNamesFileObjectAndField) {
+  Write("templates/Part.json", R"({"template":"Part","objects":[{"name":"Part"}]})");
   const BadCase cases[] = {
       {"malformed JSON", R"({"template": "T", "objects": [)", "", "", "malformed JSON"},
       {"unknown type", R"({"template":"T","objects":[{"name":"R","components":[{"type":"Nope"}]}]})", "R", "components",
@@ -139,6 +140,8 @@ TEST_F(LoaderTest, BadInputNamesFileObjectAndField) {
        "", "count", "appears twice"},
       {"ambiguous type", R"({"template":"T","objects":[{"name":"R","components":[{"type":"Twin"}]}]})", "R", "components",
        "two registered types share the name 'Twin'"},
+      {"override object not a path", R"({"template":"T","objects":[{"name":"R","children":[{"template":"Part","name":"X","overrides":[{"object":3,"type":"Probe"}]}]}]})",
+       "R/X", "overrides", "not 3"},
       {"two top objects", R"({"template":"T","objects":[{"name":"A"},{"name":"B"}]})", "", "objects", "exactly one top object"},
   };
   for (const BadCase& c : cases) {

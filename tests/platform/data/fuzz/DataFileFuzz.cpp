@@ -1,13 +1,17 @@
-// libFuzzer target: arbitrary bytes as one data file between two good ones. Traps when the good
-// files do not load, when a problem names a file other than the one that failed, or when the
-// bounded reader and nlohmann's own parser disagree on a document (ReadJson must take exactly
-// what the parser takes, short of its depth bound). An exception escaping aborts the run.
+// libFuzzer target: arbitrary bytes as one data file between two good ones (and, when they start
+// with 'T', the rest as a template and as a scene). Traps when the good files do not load, when a
+// problem names a file other than the one that failed, or when the bounded reader and nlohmann's
+// own parser disagree on a document (ReadJson must take exactly what the parser takes, short of
+// its depth bound). An exception other than LoadError escaping aborts the run.
 #include <cstdint>
 #include <string>
 
+#include "platform/core/Component.h"
 #include "platform/core/Debug.h"
+#include "platform/core/World.h"
 #include "platform/data/AnimationCurve.h"
 #include "platform/data/JsonReader.h"
+#include "platform/data/PersistentCallback.h"
 #include "platform/data/Resources.h"
 #include "platform/data/SceneFile.h"
 #include "platform/data/TypeRegistry.h"
@@ -73,6 +77,32 @@ FS_REGISTER_ASSET(FuzzAsset) {
       .Field("curve", &FuzzAsset::curve);
 }
 
+// A component with references and callbacks, which only objects can hold.
+class FuzzProbe : public Component {
+  FS_COMPONENT(FuzzProbe)
+
+ public:
+  int count = 0;
+  Ref<SceneObject> other;
+  Ref<FuzzProbe> peer;
+  Ref<FuzzAsset> asset;
+  std::vector<PersistentCallback> onClick;
+  void Ping() {}
+  void Take(int) {}
+};
+
+FS_REGISTER_COMPONENT(FuzzProbe) {
+  type.Field("count", &FuzzProbe::count)
+      .Field("other", &FuzzProbe::other)
+      .Field("peer", &FuzzProbe::peer)
+      .Field("asset", &FuzzProbe::asset)
+      .Field("onClick", &FuzzProbe::onClick);
+  type.Operation("Ping", &FuzzProbe::Ping).Operation("Take", &FuzzProbe::Take);
+}
+
+const char* kPart = R"({"template": "Part", "objects": [{"name": "Part", "components": [{"type": "FuzzProbe"}],
+  "children": [{"name": "Inner", "components": [{"type": "FuzzProbe", "fields": {"peer": "Part"}}]}]}]})";
+
 const char* kFirst = R"({"assets": [{"name": "GoodCurve", "type": "CurveAsset", "fields": {"curve": [[0, 0], [1, 1]]}}]})";
 const char* kLast = R"({"assets": [{"name": "GoodUser", "type": "FuzzAsset", "fields": {"curveAsset": "GoodCurve", "curve": "GoodCurve"}}]})";
 
@@ -92,8 +122,29 @@ void CheckReaderMatchesParser(const std::string& input) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fs::Debug::SetSink([](fs::Debug::Level, const std::string&) {});
+  new fs::World();  // lives for the whole run
   return 0;
 }
+
+namespace {
+// Objects: the same bytes as a template (beside a good one it may instantiate) and as a scene.
+void LoadAsObjects(const std::string& text, fs::Resources& resources) {
+  using namespace fs;
+  resources.AddTemplate("Part", LoadTemplateText("templates/Part.json", kPart, resources));
+  try {
+    LoadTemplateText("templates/Fuzz.json", text, resources);
+  } catch (const LoadError& e) {
+    for (const LoadProblem& p : e.problems()) FUZZ_CHECK(p.file == "templates/Fuzz.json");
+  }
+  Scene& scene = World::Current().CreateScene("fuzz");
+  try {
+    BuildSceneText("scenes/Fuzz.json", text, scene, resources).Activate();
+  } catch (const LoadError& e) {
+    for (const LoadProblem& p : e.problems()) FUZZ_CHECK(p.file == "scenes/Fuzz.json");
+  }
+  World::Current().UnloadScene(scene);
+}
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace fs;
@@ -101,6 +152,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckReaderMatchesParser(input);
 
   Resources resources("/nonexistent-fuzz-assets");  // nothing beyond the files given
+  if (!input.empty() && input[0] == 'T') {
+    LoadAsObjects(input.substr(1), resources);
+    return 0;
+  }
   DataFilesLoad load = LoadDataAssetFiles({{"data/a.json", kFirst}, {"data/fuzz.json", input}, {"data/z.json", kLast}}, resources);
   for (const FailedDataFile& f : load.failed) {
     FUZZ_CHECK(!f.problems.empty());
