@@ -41,6 +41,7 @@ class Scene {
   std::string _name;
   int _buildIndex = -1;
   bool _loaded = true;
+  bool _unloading = false;
   std::vector<std::unique_ptr<SceneObject>> _roots;
 };
 
