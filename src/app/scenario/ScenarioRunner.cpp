@@ -103,6 +103,17 @@ SceneObject* FindObject(World& world, const std::string& path) {
   return nullptr;
 }
 
+// Live components of a registered type in every loaded scene, inactive objects included.
+int CountComponents(World& world, const std::string& type) {
+  const TypeInfo* info = TypeRegistry::Global().Find(type);
+  if (!info || info->category != TypeCategory::Component) throw ScriptError("unknown component type '" + type + "'");
+  int n = 0;
+  for (Scene* s : world.loadedScenes())
+    for (auto& r : s->roots())
+      for (Component* c : r->GetComponentsInChildren<Component>(true)) n += info->isInstance(c) ? 1 : 0;
+  return n;
+}
+
 SceneObject& RequireObject(World& world, const std::string& path) {
   SceneObject* o = FindObject(world, path);
   if (!o) throw ExpectationFailed("no object at '" + path + "'");
@@ -364,6 +375,12 @@ int ScenarioRunner::Run(std::istream& script, const std::string& fileName) {
           } else {
             _out << json{{what, key}, {"value", got}}.dump() << "\n";
           }
+        } else if (what == "count" && expect) {
+          Need(l, 4, "expect count TYPE N");
+          int want = static_cast<int>(Number(l.words[3], "a count"));
+          int got = CountComponents(_world, l.words[2]);
+          if (got != want)
+            throw ExpectationFailed("expected " + std::to_string(want) + " " + l.words[2] + ", found " + std::to_string(got));
         } else if (what == "quit" && expect) {
           Need(l, 3, "expect quit true|false");
           bool want = l.words[2] == "true";

@@ -265,10 +265,22 @@ void World::RunStarts() {
     for (auto& ref : batch) {
       auto* c = static_cast<Component*>(ref.GetObject());
       if (!c || c->_started || !c->_live) continue;  // re-queued when enabled again
+      if (DoomedThisFrame(*c)) continue;  // e.g. a persistent manager's copy that removed itself
       c->_started = true;
       c->Start();
     }
   }
+}
+
+bool World::DoomedThisFrame(const Component& c) const {
+  for (const PendingDestroy& p : _destroyQueue) {
+    if (p.dueTime != -std::numeric_limits<double>::infinity()) continue;
+    const Object* target = p.target.GetObject();
+    if (target == &c) return true;
+    for (const SceneObject* o = &c.sceneObject(); o; o = o->parent())
+      if (target == o) return true;
+  }
+  return false;
 }
 
 void World::SendApplicationPause(bool paused) {

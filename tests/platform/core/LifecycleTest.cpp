@@ -220,5 +220,33 @@ TEST_F(Lifecycle, StaleHandleUsedThroughArrowStopsDebugBuilds) {
 #endif
 }
 
+// Removes its own object on creation, as a persistent manager's later copy does.
+class SelfRemoving : public Component {
+  FS_COMPONENT(SelfRemoving)
+
+ public:
+  int starts = 0, updates = 0;
+
+ protected:
+  void Awake() override { Destroy(&sceneObject()); }
+  void Start() override { ++starts; }
+  void Update() override { ++updates; }
+};
+
+TEST_F(Lifecycle, ObjectRemovedOnCreationNeverStarts) {
+  // made between frames, as a scene switch at a frame's end makes its objects
+  auto& o = SceneObject::Create("copy");
+  auto& child = SceneObject::Create("child", &o.transform());
+  AddProbe(child, "c");
+  auto& doomed = o.AddComponent<SelfRemoving>();
+  EXPECT_EQ(doomed.starts, 0);
+  Ref<SceneObject> ref = &o;
+  Step();
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(log.Count("c.Start"), 0);
+  EXPECT_EQ(log.Count("c.Update"), 0);
+  EXPECT_TRUE(log.Has("c.OnDestroy@1"));
+}
+
 }  // namespace
 }  // namespace fs::testing
