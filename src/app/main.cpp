@@ -1,7 +1,6 @@
 // Fieldstrip entry point: the desktop game, or the same game headless for tests and scenarios.
 #include <CLI/CLI.hpp>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -26,9 +25,6 @@
 #include "platform/storage/Files.h"
 
 namespace {
-volatile std::sig_atomic_t g_stop = 0;
-void RequestStop(int) { g_stop = 1; }
-
 // The assets folder: next to the binary when installed, else the source tree's.
 std::filesystem::path DefaultAssets(const char* argv0) {
   std::error_code ec;
@@ -80,8 +76,7 @@ int main(int argc, char** argv) {
     std::printf("No display found: running headless.\n");
     headless = true;
   }
-  std::signal(SIGINT, RequestStop);
-  std::signal(SIGTERM, RequestStop);
+  fs::InstallStopSignals();
   fs::World world;
   fs::Platform platform;
   platform.frameCap = frameCap;
@@ -111,10 +106,10 @@ int main(int argc, char** argv) {
   constexpr float kFrame = 1.0f / 60.0f;
   int ran = 0;
   if (frames >= 0) {  // as fast as possible: tests and scenarios
-    for (; ran < frames && !g_stop && !platform.quitRequested; ++ran) world.Step(kFrame);
+    for (; ran < frames && !fs::StopSignalled() && !platform.quitRequested; ++ran) world.Step(kFrame);
   } else {  // paced like the game, until interrupted
     auto next = std::chrono::steady_clock::now();
-    for (; !g_stop && !platform.quitRequested; ++ran) {
+    for (; !fs::StopSignalled() && !platform.quitRequested; ++ran) {
       world.Step(kFrame);
       next += std::chrono::microseconds(16667);
       std::this_thread::sleep_until(next);
