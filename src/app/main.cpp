@@ -16,6 +16,7 @@
 #include "core/GameManager.h"
 #include "economy/ResourceManager.h"
 #include "platform/audio/GeneratedSounds.h"
+#include "platform/audio/SoundCache.h"
 #include "platform/core/Debug.h"
 #include "platform/core/World.h"
 #include "platform/data/Resources.h"
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
     fs::AppFolders::persistentDataPath();
     fs::AppFolders::temporaryCachePath();
     fs::AppFolders::preferencesFile();
+    fs::SoundCache::SetFolder(std::filesystem::path(fs::AppFolders::temporaryCachePath()) / "sounds");
   } catch (const fs::IOException& e) {
     if (profile.empty()) return Fail(std::string("cannot use the data folders: ") + e.what());
     return Fail("cannot use profile folder '" + profile + "': " + e.what());
