@@ -82,20 +82,26 @@ int main(int argc, char** argv) {
   cli.add_option("--screenshot", screenshot, "With a window and --frames: write the last frame to this PNG file");
   CLI11_PARSE(cli, argc, argv);
 
-  try {
-    if (!profile.empty()) fs::AppFolders::UseProfile(profile);
-    // The folders are made now, so one that cannot be made is reported here and not midway.
-    fs::AppFolders::persistentDataPath();
-    fs::AppFolders::temporaryCachePath();
-    fs::AppFolders::preferencesFile();
-    fs::SoundCache::SetFolder(std::filesystem::path(fs::AppFolders::temporaryCachePath()) / "sounds");
-  } catch (const fs::IOException& e) {
+  auto folderProblem = [&](const fs::IOException& e) {
     if (profile.empty()) return Fail(std::string("cannot use the data folders: ") + e.what());
     return Fail("cannot use profile folder '" + profile + "': " + e.what());
+  };
+  try {
+    if (!profile.empty()) fs::AppFolders::UseProfile(profile);
+  } catch (const fs::IOException& e) {
+    return folderProblem(e);
   }
   fs::Resources resources(assets.empty() ? DefaultAssets(argv[0]) : std::filesystem::path(assets));
   fs::ProvideGeneratedSounds(resources);
   if (validate) return Validate(resources);
+  try {
+    // The folders are made now, so one that cannot be made is reported here and not midway.
+    fs::AppFolders::persistentDataPath();
+    fs::AppFolders::preferencesFile();
+    fs::SoundCache::SetFolder(std::filesystem::path(fs::AppFolders::temporaryCachePath()) / "sounds");
+  } catch (const fs::IOException& e) {
+    return folderProblem(e);
+  }
 
   if (!screenshot.empty()) {
     if (frames < 1) return Fail("--screenshot needs --frames N (at least 1): the last of them is written");
