@@ -14,6 +14,7 @@
 #include "app/Version.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "core/GameManager.h"
+#include "economy/EconomyTemplates.h"
 #include "economy/ResourceManager.h"
 #include "platform/audio/GeneratedSounds.h"
 #include "platform/audio/SoundCache.h"
@@ -105,6 +106,7 @@ int main(int argc, char** argv) {
   if (format) return FormatAssets(resources.root());
   fs::ProvideGeneratedSounds(resources);
   fs::ProvidePopUpTemplates(resources);
+  fs::ProvideEconomyTemplates(resources);
   if (validate) return Validate(resources);
   try {
     resources.scenes();  // the game needs its folder and a first scene
