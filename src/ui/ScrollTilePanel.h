@@ -76,6 +76,7 @@ class ScrollTilePanel : public Component, public IInitializable<> {
     }
     for (size_t j = 0; j < _tiles.size(); ++j) {
       SceneObject& o = Instantiate(*tmpl, &content->transform());
+      o.SetName(tmpl->name() + std::to_string(j));  // "ItemTile0", "ItemTile1": paths tell tiles apart
       o.transform().SetLocalScale({1, 1, 1});
       Vector3 local = o.transform().localPosition();
       o.transform().SetLocalPosition({local.x, local.y, 0});
