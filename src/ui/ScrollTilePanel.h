@@ -35,7 +35,8 @@ class ScrollTilePanel : public Component, public IInitializable<> {
   void Init() override {
     if (!ConfirmInitialize()) return;
     _initialized = false;
-    StartRoutine(InitializeRoutine());
+    if (_initializing) StopRoutine(_initializing);  // the newer call wins
+    _initializing = StartRoutine(InitializeRoutine());
   }
 
   const std::vector<T>& tiles() const { return _tiles; }
@@ -101,6 +102,7 @@ class ScrollTilePanel : public Component, public IInitializable<> {
   Routine InitializeRoutine() {
     co_await InitializeCor();
     _initialized = true;
+    _initializing = {};
   }
   // Tiles of an earlier Init go: deactivated now (out of the layout and the scroller's reach),
   // destroyed at the end of the frame.
@@ -116,6 +118,7 @@ class ScrollTilePanel : public Component, public IInitializable<> {
   std::vector<T> _tiles;
   std::vector<Ref<Component>> _uiTiles;
   bool _initialized = false;
+  RoutineHandle _initializing;
 };
 
 inline constexpr const char* TAP_TO_UNLOCK = "Tap To Unlock";

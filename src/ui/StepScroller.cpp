@@ -17,6 +17,14 @@ constexpr float kCommitAt = 0.7f;    // share of the way after which the tile is
 constexpr float kReleaseAt = 0.95f;  // share of the way after which the scroll view runs again
 }  // namespace
 
+StepScroller::StepScroller(const StepScroller& o)
+    : Component(o),
+      sensitiveStoppingSpeed(o.sensitiveStoppingSpeed),
+      sensitiveMinStoppingDistance(o.sensitiveMinStoppingDistance),
+      sensitiveMaxStoppingDistance(o.sensitiveMaxStoppingDistance),
+      minSpeedRequireForDamping(o.minSpeedRequireForDamping),
+      scoRect(o.scoRect) {}
+
 void StepScroller::Start() { FindScrollView(); }
 
 void StepScroller::FindScrollView() {

@@ -30,6 +30,10 @@ class StepScroller : public Component,
   float minSpeedRequireForDamping = 60;
   Ref<ScrollView> scoRect;  // the scroll view on the same object when unset
 
+  StepScroller() = default;
+  // A copy takes the configuration only: its tiles are read by its own Init.
+  StepScroller(const StepScroller& o);
+
   Event<int> OnSelectionChanged;   // the committed tile changed
   Event<int> OnAnimatingFinished;  // a snapping move ended on that tile
 
@@ -64,6 +68,7 @@ class StepScroller : public Component,
   void Start() override;
   void Update() override;
   void OnDisable() override;
+  void OnDestroy() override { ResetTiles(); }
 
  private:
   void FindScrollView();

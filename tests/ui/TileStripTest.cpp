@@ -5,6 +5,7 @@
 
 #include "UiTest.h"
 #include "platform/core/Debug.h"
+#include "platform/core/Time.h"
 #include "platform/data/Resources.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/ScrollView.h"
@@ -376,6 +377,18 @@ TEST_F(TileStripTest, HidingTheStripDuringAMoveEndsTheMoveOnItsTile) {
   Click(Tile(3).tileRect().screenRect().center());
   Settle();
   EXPECT_EQ(scroller->committedIndex(), 3) << "the strip still answers after being hidden";
+}
+
+TEST_F(TileStripTest, TheStripSnapsOnRealTimeWhileTheGameClockStands) {
+  Build(FiveItems());
+  Open();
+  Time::SetTimeScale(0);
+  Click(Tile(2).tileRect().screenRect().center());
+  Settle();
+  Time::SetTimeScale(1);
+  EXPECT_FALSE(scroller->isAutoPositioning());
+  EXPECT_EQ(scroller->committedIndex(), 2);
+  EXPECT_EQ(content->anchoredPosition.x, TargetX(2));
 }
 
 TEST(CenterAlignerMargin, HalfTheViewLessHalfATileCutTowardZeroPlusFive) {
