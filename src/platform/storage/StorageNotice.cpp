@@ -1,0 +1,66 @@
+#include "platform/storage/StorageNotice.h"
+
+#include <algorithm>
+#include <mutex>
+#include <utility>
+
+#include "platform/core/Debug.h"
+
+namespace fs {
+namespace {
+
+struct State {
+  std::mutex mutex;
+  std::vector<std::string> raised;
+  std::vector<std::pair<int, StorageNotice::Listener>> listeners;
+  int nextToken = 1;
+};
+
+State& S() {
+  static State s;
+  return s;
+}
+
+}  // namespace
+
+void StorageNotice::CannotSave(const std::string& reason) { Raise(std::string(kCannotSave) + ": " + reason); }
+
+void StorageNotice::Raise(const std::string& text) {
+  std::vector<Listener> toCall;
+  {
+    State& s = S();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (std::find(s.raised.begin(), s.raised.end(), text) != s.raised.end()) return;
+    s.raised.push_back(text);
+    for (auto& [token, l] : s.listeners) toCall.push_back(l);
+  }
+  Debug::LogWarning("Storage: " + text);
+  for (auto& l : toCall) l(text);
+}
+
+std::vector<std::string> StorageNotice::raised() {
+  State& s = S();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  return s.raised;
+}
+
+int StorageNotice::Subscribe(Listener listener) {
+  State& s = S();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.listeners.emplace_back(s.nextToken, std::move(listener));
+  return s.nextToken++;
+}
+
+void StorageNotice::Unsubscribe(int token) {
+  State& s = S();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  std::erase_if(s.listeners, [token](const auto& l) { return l.first == token; });
+}
+
+void StorageNotice::Reset() {
+  State& s = S();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.raised.clear();
+}
+
+}  // namespace fs
