@@ -24,6 +24,10 @@
 #include "platform/desktop/DesktopWindow.h"
 #include "platform/storage/AppFolders.h"
 #include "platform/storage/Files.h"
+#include "platform/storage/PreferenceStore.h"
+#include "platform/storage/ProfileLock.h"
+#include "platform/storage/StorageNotice.h"
+#include "ui/NoticeToast.h"
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
@@ -35,6 +39,17 @@ std::filesystem::path DefaultAssets(const char* argv0) {
   auto beside = std::filesystem::absolute(argv0, ec).parent_path() / "assets";
   if (!ec && std::filesystem::is_directory(beside / "scenes", ec)) return beside;
   return FIELDSTRIP_SOURCE_ASSETS;
+}
+
+// A headless run that could not save ends with exit code 3 (unless it failed otherwise), after
+// the last writes were tried.
+int StorageVerdict(int rc) {
+  fs::Preferences::Close();
+  if (rc == 0 && fs::StorageNotice::any()) {
+    std::fprintf(stderr, "error: progress could not be saved in this run (see the notices above)\n");
+    return 3;
+  }
+  return rc;
 }
 
 int Validate(fs::Resources& resources) {
@@ -72,6 +87,15 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  // One copy per profile: two would overwrite each other's progress.
+  fs::ProfileLock profileLock;
+  if (!validate) {
+    std::string why;
+    if (profileLock.Acquire(why) == fs::ProfileLock::Result::InUse) {
+      std::fprintf(stderr, "error: %s; close it first, or start this one with another --profile\n", why.c_str());
+      return 1;
+    }
+  }
   fs::Resources resources(assets.empty() ? DefaultAssets(argv[0]) : std::filesystem::path(assets));
   fs::ProvideGeneratedSounds(resources);
   if (validate) return Validate(resources);
@@ -83,6 +107,14 @@ int main(int argc, char** argv) {
   std::signal(SIGINT, RequestStop);
   std::signal(SIGTERM, RequestStop);
   fs::World world;
+  // Storage problems never stop the game: a window shows them as a toast, a headless run prints them.
+  fs::StorageNotice::Subscribe([printed = headless || !scenario.empty()](const std::string& text) {
+    if (printed) {
+      std::fprintf(stderr, "notice: %s\n", text.c_str());
+    } else {
+      fs::NoticeToast::Show(text);
+    }
+  });
   fs::Platform platform;
   platform.frameCap = frameCap;
   fs::InstallPlatform(world, platform);
@@ -97,7 +129,7 @@ int main(int argc, char** argv) {
     fs::ScenarioRunner runner(world, scenes, std::cout, std::cerr);
     int rc = runner.Run(script, scenario);
     world.SendApplicationQuit();
-    return rc;
+    return StorageVerdict(rc);
   }
 
   if (!headless) {
@@ -122,5 +154,5 @@ int main(int argc, char** argv) {
   }
   world.SendApplicationQuit();
   std::printf("{\"frames\":%d}\n", ran);
-  return 0;
+  return StorageVerdict(0);
 }

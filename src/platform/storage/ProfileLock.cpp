@@ -19,20 +19,20 @@ std::string ProfileLock::lockFile() {
   return prefs.substr(0, prefs.find_last_of('/')) + "/profile.lock";
 }
 
-bool ProfileLock::Acquire(std::string& whyNot) {
+ProfileLock::Result ProfileLock::Acquire(std::string& whyNot) {
   Release();
   std::string path;
   try {
     path = lockFile();
   } catch (const IOException& e) {
     whyNot = e.what();
-    return false;
+    return Result::Unavailable;
   }
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);  // a read-only profile still locks
   if (fd < 0) {
     whyNot = "cannot open the profile lock '" + path + "': " + std::strerror(errno);
-    return false;
+    return Result::Unavailable;
   }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     int err = errno;
@@ -44,15 +44,15 @@ bool ProfileLock::Acquire(std::string& whyNot) {
       while (!holder.empty() && (holder.back() == '\n' || holder.back() == ' ')) holder.pop_back();
       whyNot = "the profile is in use by another copy of the game" +
                (holder.empty() ? std::string() : " (process " + holder + ")");
-    } else {
-      whyNot = "cannot lock the profile '" + path + "': " + std::strerror(err);
+      return Result::InUse;
     }
-    return false;
+    whyNot = "cannot lock the profile '" + path + "': " + std::strerror(err);
+    return Result::Unavailable;
   }
   std::string me = std::to_string(::getpid()) + "\n";
   if (::ftruncate(fd, 0) == 0) (void)!::pwrite(fd, me.data(), me.size(), 0);
   _fd = fd;
-  return true;
+  return Result::Held;
 }
 
 void ProfileLock::Release() {

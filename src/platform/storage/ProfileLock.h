@@ -16,9 +16,13 @@ class ProfileLock {
   ProfileLock(const ProfileLock&) = delete;
   ProfileLock& operator=(const ProfileLock&) = delete;
 
-  // Takes the lock of the current folders. False when another process holds it (`whyNot` then
-  // says so, naming that process when known) or the lock file cannot be made.
-  bool Acquire(std::string& whyNot);
+  enum class Result {
+    Held,        // this process has the profile
+    InUse,       // another process holds it; `whyNot` says so, naming that process when known
+    Unavailable  // no lock file can be made (a read-only profile): nothing can be saved anyway
+  };
+  // Takes the lock of the current folders.
+  Result Acquire(std::string& whyNot);
   void Release();
   bool held() const { return _fd >= 0; }
 
