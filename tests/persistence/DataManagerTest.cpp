@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 
 #include "persistence/StoreJournal.h"
@@ -367,6 +368,90 @@ TEST_F(DataManagerTest, OneStoreOnly) {
   Step();
   EXPECT_FALSE(placedRef);
   EXPECT_EQ(&DataManager::instance(), &live);
+}
+
+}  // namespace
+}  // namespace fs::testing
+
+namespace fs::testing {
+namespace {
+
+// Outside text in a store file never stops loading: each bad line is skipped and kept, the good
+// lines around it load.
+TEST_F(DataManagerTest, AnyLineLoadsWithoutAbort) {
+  const std::vector<std::string> bad{
+      R"({"key":"n","value":1e99999})",
+      R"({"key":"m","value":-1e400})",
+      R"({"key":"big","value":123456789012345678901234567890123456789012345678901234567890})",
+      "{\"key\":\"u\",\"value\":\"\xc3\x28\"}",
+      "{\"key\":\"s\xed\xa0\x80\",\"value\":\"x\"}",
+      R"({"key":"esc","value":"\ud800"})",
+      R"({"key":"t","value":"v)",
+      R"({"key":"t2",)",
+      "{\"key\":" + std::string(100000, '[') + "\"x\"" + std::string(100000, ']') + ",\"value\":\"v\"}",
+      std::string(100000, '{'),
+      "\xEF\xBB\xBF",
+      std::string("{\"key\":\"nul\0\",\"value\":\"x\"}", 27),
+  };
+  std::string bytes = "\xEF\xBB\xBF" + Line("first", "1") + "\n";  // an editor's byte-order mark
+  for (const auto& l : bad) bytes += l + "\n" + Line("after" + std::to_string(&l - bad.data()), "ok") + "\n";
+  bytes += R"({"key":"last","value":"tru)";  // cut short, no line break
+  Spit(File(0), bytes);
+  Restart();
+  EXPECT_EQ(DataManager::GetString("first"), "1");
+  for (size_t i = 0; i < bad.size(); ++i) EXPECT_EQ(DataManager::GetString("after" + std::to_string(i)), "ok") << i;
+  for (const char* k : {"n", "m", "big", "u", "esc", "t", "t2", "last"}) EXPECT_FALSE(DataManager::HasKey(k)) << k;
+  DataManager::SetString("after0", "updated");
+  std::vector<std::string> lines = LinesOnDisk(File(0));
+  ASSERT_EQ(lines.size(), 2 + 2 * bad.size());
+  EXPECT_EQ(lines[1], bad[0]);
+  EXPECT_EQ(lines[2], Line("after0", "updated"));
+  EXPECT_EQ(lines.back(), R"({"key":"last","value":"tru)");
+}
+
+TEST_F(DataManagerTest, AJournalLeftByACrashIsReplayedOnLoadAndATornBatchIsNot) {
+  Spit(File(0), Line("a", "1") + "\n" + Line("b", "2") + "\n");
+  {
+    StoreJournal j;
+    j.SetPath(AppFolders::persistentDataPath() + "/" + StoreJournal::kFileName);
+    j.Put("data_0_file.json", 0, Line("a", "10"));
+    j.NewFile("data_1_file.json");
+    j.Add("data_1_file.json", Line("c", "3"));
+    std::string error;
+    ASSERT_TRUE(j.Commit(error)) << error;
+    j.Del("data_0_file.json", 1);
+    ASSERT_TRUE(j.Commit(error)) << error;
+  }
+  // A batch the crash cut short: no end line.
+  std::ofstream(AppFolders::persistentDataPath() + "/" + StoreJournal::kFileName, std::ios::app)
+      << "P data_0_file.json 0 " << Line("a", "torn") << "\n";
+  Restart();
+  EXPECT_EQ(DataManager::GetString("a"), "10");
+  EXPECT_FALSE(DataManager::HasKey("b"));
+  EXPECT_EQ(DataManager::GetString("c"), "3");
+  // Loading applied it: the files hold the state, and the journal is gone.
+  EXPECT_EQ(Slurp(File(0)), Line("a", "10") + "\n");
+  EXPECT_EQ(Slurp(File(1)), Line("c", "3") + "\n");
+  EXPECT_EQ(Files::ListFiles(AppFolders::persistentDataPath()), (std::vector<std::string>{File(0), File(1)}));
+  EXPECT_EQ(Preferences::GetString("file_path"), ListJson({File(0), File(1)}));
+}
+
+TEST_F(DataManagerTest, WritesOfAFrameAreCommittedTogetherAndAppliedOnceWritesPause) {
+  DataManager::SetString("a", "1");
+  Step();
+  const std::string journal = AppFolders::persistentDataPath() + "/" + StoreJournal::kFileName;
+  EXPECT_TRUE(Files::Exists(journal));
+  EXPECT_FALSE(Files::Exists(File(0)));  // not rewritten on the frame of the write
+  for (int i = 0; i < 100; ++i) DataManager::SetInt("k", i);
+  Step();
+  Step(DataManager::applyAfterIdleFrames);
+  EXPECT_FALSE(Files::Exists(journal));
+  EXPECT_EQ(Slurp(File(0)), Line("a", "1") + "\n" + Line("k", "99") + "\n");
+  // Pausing the app applies at once.
+  DataManager::SetString("a", "2");
+  Step();
+  world.SendApplicationPause(true);
+  EXPECT_EQ(Slurp(File(0)), Line("a", "2") + "\n" + Line("k", "99") + "\n");
 }
 
 }  // namespace
