@@ -1,4 +1,5 @@
 #include "persistence/DataManager.h"
+#include "persistence/JsonDepth.h"
 
 #include <sys/stat.h>
 
@@ -63,7 +64,7 @@ void RemoveLeftoverTemporaryFiles(const std::vector<std::string>& folderFiles) {
 std::optional<std::vector<std::string>> ReadFileList() {
   std::string text = Preferences::GetString(DataManager::filePathKey, "");
   if (text.empty()) return std::nullopt;
-  ordered_json j = ordered_json::parse(text, nullptr, false);
+  ordered_json j = JsonNestingWithin(text, 8) ? ordered_json::parse(text, nullptr, false) : ordered_json();
   if (!j.is_object() || !j.contains("filePtahs") || !j["filePtahs"].is_array()) {
     Debug::LogWarning("DataManager: the stored file list does not decode; it is made again from the data folder");
     return std::nullopt;

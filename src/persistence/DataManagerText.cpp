@@ -7,12 +7,15 @@
 #include <nlohmann/json.hpp>
 
 #include "persistence/DataManager.h"
+#include "persistence/JsonDepth.h"
 #include "platform/core/Errors.h"
 
 namespace fs {
 namespace {
 
 using ordered_json = nlohmann::ordered_json;
+// A record is one object of two strings; members beyond those may nest, but not without end.
+constexpr int kMaxNesting = 64;
 
 std::string_view Trim(std::string_view s) {
   auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
@@ -143,7 +146,7 @@ bool DataManager::DecodeLineWithParser(const std::string& line, KeyValue& out) {
   // A byte-order mark, as an editor may put before the first line, is skipped by the parser.
   std::string_view body = line;
   if (body.substr(0, 3) == "\xEF\xBB\xBF") body.remove_prefix(3);
-  if (body.empty() || body.front() != '{') return false;
+  if (body.empty() || body.front() != '{' || !JsonNestingWithin(body, kMaxNesting)) return false;
   ordered_json j = ordered_json::parse(line, nullptr, false);
   if (!j.is_object()) return false;
   auto k = j.find("key");

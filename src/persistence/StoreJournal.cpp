@@ -71,24 +71,17 @@ bool ParseRecord(std::string_view line, StoreJournal::Op& op) {
 
 StoreJournal::~StoreJournal() { Discard(); }
 
-void StoreJournal::SetPath(std::string path) {
+void StoreJournal::Resume(std::string path, uint64_t wholeBytes) {
   if (_fd >= 0) ::close(_fd);
   _fd = -1;
   _path = std::move(path);
-  _committed = 0;
+  _committed = _allocated = wholeBytes;
+  _torn = false;
   struct stat st {};
-  if (::stat(_path.c_str(), &st) == 0) _committed = static_cast<uint64_t>(st.st_size);
-}
-
-void StoreJournal::Resume(std::string path, uint64_t wholeBytes) {
-  SetPath(std::move(path));
-  if (_committed <= wholeBytes) return;
-  // What follows the last whole batch never counts; later batches must not follow it.
-  if (::truncate(_path.c_str(), static_cast<off_t>(wholeBytes)) == 0) {
-    _committed = wholeBytes;
-  } else {
-    _torn = true;
-  }
+  if (::stat(_path.c_str(), &st) != 0 || static_cast<uint64_t>(st.st_size) <= wholeBytes) return;
+  // What follows the last whole batch (a torn batch, reserved space) never counts; it goes, so
+  // that no later batch can be read together with it.
+  if (::truncate(_path.c_str(), static_cast<off_t>(wholeBytes)) != 0) _torn = true;
 }
 
 void StoreJournal::NewFile(const std::string& file) {
@@ -114,7 +107,7 @@ void StoreJournal::Mark(const std::string& file, long long size, const std::stri
 
 bool StoreJournal::Open(std::string& error) {
   if (_fd >= 0) return true;
-  _fd = ::open(_path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  _fd = ::open(_path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
   if (_fd < 0) {
     error = "cannot open '" + _path + "': " + std::strerror(errno);
     return false;
@@ -131,25 +124,31 @@ bool StoreJournal::Commit(std::string& error) {
   if (!Open(error)) return false;
   std::string batch = _queued;
   batch += "E " + std::to_string(_queuedCount) + " " + Hex(Fnv(kFnvOffset, _queued)) + "\n";
-  std::string_view rest = batch;
-  while (!rest.empty()) {
-    ssize_t n = ::write(_fd, rest.data(), rest.size());
+  const uint64_t end = _committed + batch.size();
+  if (end > _allocated) {
+    // Space reserved ahead: a commit then writes inside the file without changing its size, and
+    // its flush has no file size to write (as a reused SQLite write-ahead log).
+    uint64_t want = (end + kReserveBytes - 1) / kReserveBytes * kReserveBytes;
+    if (::posix_fallocate(_fd, 0, static_cast<off_t>(want)) == 0) _allocated = want;
+  }
+  // Written at the end of the last whole batch: a failed, partial write is written over next time.
+  for (size_t done = 0; done < batch.size();) {
+    ssize_t n = ::pwrite(_fd, batch.data() + done, batch.size() - done, static_cast<off_t>(_committed + done));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       error = "cannot write '" + _path + "': " + std::strerror(n < 0 ? errno : ENOSPC);
-      // A part of the batch may be in the file; the next batch must not follow it.
-      if (::ftruncate(_fd, static_cast<off_t>(_committed)) != 0) _torn = true;
       return false;
     }
-    rest.remove_prefix(static_cast<size_t>(n));
+    done += static_cast<size_t>(n);
   }
+  _committed = end;
+  _queued.clear();
+  _queuedCount = 0;
   if (::fdatasync(_fd) != 0) {
+    // The batch is in the file and counts when replayed, so it is not written again.
     error = "cannot flush '" + _path + "': " + std::strerror(errno);
     return false;
   }
-  _committed += batch.size();
-  _queued.clear();
-  _queuedCount = 0;
   return true;
 }
 
@@ -164,7 +163,7 @@ bool StoreJournal::Clear(std::string& error) {
     error = e.what();
     return false;
   }
-  _committed = 0;
+  _committed = _allocated = 0;
   _torn = false;
   return true;
 }
@@ -174,7 +173,7 @@ void StoreJournal::Discard() {
   _queuedCount = 0;
   if (_fd >= 0) ::close(_fd);
   _fd = -1;
-  _committed = 0;
+  _committed = _allocated = 0;
   _torn = false;
 }
 
@@ -187,6 +186,7 @@ std::vector<StoreJournal::Op> StoreJournal::Read(const std::string& path, std::s
   uint64_t hash = kFnvOffset;
   size_t at = 0;
   while (at < bytes.size()) {
+    if (bytes.find_first_not_of('\0', at) == std::string::npos) break;  // reserved space, never written
     size_t end = bytes.find('\n', at);
     if (end == std::string::npos) {
       problem = "the last batch is torn";

@@ -36,11 +36,10 @@ class StoreJournal {
   StoreJournal(const StoreJournal&) {}
   StoreJournal& operator=(const StoreJournal&) = delete;
 
-  // Where Commit appends; closes the file held so far. Queued records stay queued.
-  void SetPath(std::string path);
-  const std::string& path() const { return _path; }
-  // SetPath for a journal that was read: cuts off what follows its last whole batch.
+  // Commits go to `path` after its first `wholeBytes` (where Read found its last whole batch to
+  // end; 0 for a new journal); what follows them is cut off. Queued records stay queued.
   void Resume(std::string path, uint64_t wholeBytes);
+  const std::string& path() const { return _path; }
 
   void NewFile(const std::string& file);
   void Add(const std::string& file, const std::string& line);
@@ -52,7 +51,7 @@ class StoreJournal {
   // Appends the queued records as one batch and flushes it to disk. On failure the records stay
   // queued, `error` says why, and false is returned.
   bool Commit(std::string& error);
-  // Bytes committed since the journal was last emptied.
+  // Bytes committed since the journal was last removed.
   uint64_t committedBytes() const { return _committed; }
   // Removes the journal from disk (after the files were rewritten). False with `error` on failure.
   bool Clear(std::string& error);
@@ -72,8 +71,10 @@ class StoreJournal {
   std::string _queued;
   int _queuedCount = 0;
   int _fd = -1;
-  uint64_t _committed = 0;
-  bool _torn = false;  // a failed write left bytes that could not be cut off again
+  static constexpr uint64_t kReserveBytes = 256 * 1024;
+  uint64_t _committed = 0;  // where the next batch goes
+  uint64_t _allocated = 0;  // bytes of the file reserved so far
+  bool _torn = false;  // bytes after the last whole batch could not be cut off: no commit may follow them
 };
 
 }  // namespace fs

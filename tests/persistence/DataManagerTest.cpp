@@ -413,7 +413,7 @@ TEST_F(DataManagerTest, AJournalLeftByACrashIsReplayedOnLoadAndATornBatchIsNot) 
   Spit(File(0), Line("a", "1") + "\n" + Line("b", "2") + "\n");
   {
     StoreJournal j;
-    j.SetPath(AppFolders::persistentDataPath() + "/" + StoreJournal::kFileName);
+    j.Resume(AppFolders::persistentDataPath() + "/" + StoreJournal::kFileName, 0);
     j.Put("data_0_file.json", 0, Line("a", "10"));
     j.NewFile("data_1_file.json");
     j.Add("data_1_file.json", Line("c", "3"));
@@ -422,9 +422,12 @@ TEST_F(DataManagerTest, AJournalLeftByACrashIsReplayedOnLoadAndATornBatchIsNot) 
     j.Del("data_0_file.json", 1);
     ASSERT_TRUE(j.Commit(error)) << error;
   }
-  // A batch the crash cut short: no end line.
-  std::ofstream(AppFolders::persistentDataPath() + "/" + StoreJournal::kFileName, std::ios::app)
-      << "P data_0_file.json 0 " << Line("a", "torn") << "\n";
+  // A batch the crash cut short (no end line), in the space reserved ahead.
+  std::string journal = Slurp(AppFolders::persistentDataPath() + "/" + StoreJournal::kFileName);
+  size_t end = journal.find_first_of('\0');
+  ASSERT_NE(end, std::string::npos);
+  journal.replace(end, 0, "P data_0_file.json 0 " + Line("a", "torn") + "\n");
+  Spit(AppFolders::persistentDataPath() + "/" + StoreJournal::kFileName, journal);
   Restart();
   EXPECT_EQ(DataManager::GetString("a"), "10");
   EXPECT_FALSE(DataManager::HasKey("b"));
