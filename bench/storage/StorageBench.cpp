@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "persistence/DataManager.h"
@@ -50,58 +51,55 @@ class Profile {
   std::string _dir;
 };
 
-// One write in a frame: the store's write and the frame's journal commit (with its flush), and the
-// files rewritten whenever the journal has grown (amortised over the writes).
-void BM_DataManager_OneWriteInAFrame(benchmark::State& state) {
+// An SQLite store beside the profile's files, holding as many keys as a full store file.
+std::unique_ptr<PreferenceStore> FilledSqlite() {
+  auto store = std::make_unique<PreferenceStore>(AppFolders::persistentDataPath() + "/bench.sqlite");
+  PreferenceStore::Changes fill;
+  for (int k = 0; k < DataManager::maxLinePerFile; ++k) fill["k" + std::to_string(k)] = PreferenceValue{{}, k, 0, {}};
+  store->Apply(false, fill);
+  return store;
+}
+
+// Writes to keys of a full store file, `perFrame` of them before each frame ends.
+void DataManagerWrites(benchmark::State& state, int perFrame) {
   Profile profile(1);
   World world;
   DataManager::instance();
   int i = 0;
   for (auto _ : state) {
-    DataManager::SetInt("k5000", ++i);
+    ++i;
+    for (int k = 0; k < perFrame; ++k) DataManager::SetInt("k" + std::to_string(5000 + k * 37), i);
     world.Step(1.0f / 60.0f);
   }
 }
+
+// One write in a frame: the store's write and the frame's journal commit (with its flush), and the
+// files rewritten whenever the journal has grown (amortised over the writes).
+void BM_DataManager_OneWriteInAFrame(benchmark::State& state) { DataManagerWrites(state, 1); }
 BENCHMARK(BM_DataManager_OneWriteInAFrame)->Unit(benchmark::kMicrosecond);
 
 // The same through SQLite as the preference store uses it (WAL, synchronous=FULL).
 void BM_Sqlite_OneWrite(benchmark::State& state) {
   Profile profile(0);
-  PreferenceStore store(AppFolders::persistentDataPath() + "/bench.sqlite");
-  PreferenceStore::Changes fill;
-  for (int k = 0; k < DataManager::maxLinePerFile; ++k) fill["k" + std::to_string(k)] = PreferenceValue{{}, k, 0, {}};
-  store.Apply(false, fill);
+  auto store = FilledSqlite();
   int i = 0;
-  for (auto _ : state) store.SetInt("k5000", ++i);
+  for (auto _ : state) store->SetInt("k5000", ++i);
 }
 BENCHMARK(BM_Sqlite_OneWrite)->Unit(benchmark::kMicrosecond);
 
 // A burst: 100 writes in one frame (loot pickups, a purchase).
-void BM_DataManager_HundredWritesInAFrame(benchmark::State& state) {
-  Profile profile(1);
-  World world;
-  DataManager::instance();
-  int i = 0;
-  for (auto _ : state) {
-    ++i;
-    for (int k = 0; k < 100; ++k) DataManager::SetInt("k" + std::to_string(k * 97), i);
-    world.Step(1.0f / 60.0f);
-  }
-}
+void BM_DataManager_HundredWritesInAFrame(benchmark::State& state) { DataManagerWrites(state, 100); }
 BENCHMARK(BM_DataManager_HundredWritesInAFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_Sqlite_HundredWritesInOneTransaction(benchmark::State& state) {
   Profile profile(0);
-  PreferenceStore store(AppFolders::persistentDataPath() + "/bench.sqlite");
-  PreferenceStore::Changes fill;
-  for (int k = 0; k < DataManager::maxLinePerFile; ++k) fill["k" + std::to_string(k)] = PreferenceValue{{}, k, 0, {}};
-  store.Apply(false, fill);
+  auto store = FilledSqlite();
   int i = 0;
   for (auto _ : state) {
     ++i;
     PreferenceStore::Changes burst;
-    for (int k = 0; k < 100; ++k) burst["k" + std::to_string(k * 97)] = PreferenceValue{{}, i, 0, {}};
-    store.Apply(false, burst);
+    for (int k = 0; k < 100; ++k) burst["k" + std::to_string(5000 + k * 37)] = PreferenceValue{{}, i, 0, {}};
+    store->Apply(false, burst);
   }
 }
 BENCHMARK(BM_Sqlite_HundredWritesInOneTransaction)->Unit(benchmark::kMicrosecond);

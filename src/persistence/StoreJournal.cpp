@@ -156,6 +156,7 @@ bool StoreJournal::Clear(std::string& error) {
   // Removed rather than emptied, so the folder at rest holds the store files only.
   if (_fd >= 0) ::close(_fd);
   _fd = -1;
+  if (!Files::Exists(_path)) return true;  // a read-only folder refuses even to delete a missing file
   try {
     Files::Delete(_path);
     Files::SyncFolderOf(_path);

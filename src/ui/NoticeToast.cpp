@@ -23,8 +23,9 @@ void NoticeToast::Awake() {
   }
   s_instance = this;
   SceneObject& panel = UiBuilder::Child(sceneObject(), "Panel");
-  auto& r = UiBuilder::Place(panel, {0.5f, 0}, {0.5f, 0}, {0, 48}, {900, 72});
-  r.pivot = {0.5f, 0};
+  // At the top, clear of the corner buttons and of the menus' button rows at the bottom.
+  auto& r = UiBuilder::Place(panel, {0.5f, 1}, {0.5f, 1}, {0, -10}, {940, 52});
+  r.pivot = {0.5f, 1};
   auto& back = panel.AddComponent<Image>();
   back.color = {0.10f, 0.11f, 0.14f, 0.92f};
   back.type = Image::Type::Sliced;
@@ -32,7 +33,7 @@ void NoticeToast::Awake() {
   back.raycastTarget = false;  // presses go through to the game
   SceneObject& text = UiBuilder::Child(panel, "Text");
   UiBuilder::Place(text, {0, 0}, {1, 1}, {0, 0}, {-40, 0});
-  _label = &UiBuilder::AddLabel(text, 24, UiBuilder::Palette::Text);
+  _label = &UiBuilder::AddLabel(text, 22, UiBuilder::Palette::Text);
   _panel = &panel;
   panel.SetActive(false);
 }

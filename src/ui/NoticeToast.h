@@ -1,4 +1,4 @@
-// NoticeToast: a short message at the bottom of the screen that goes away by itself, over every
+// NoticeToast: a short message at the top of the screen that goes away by itself, over every
 // canvas and never in the way of a press (the storage layer tells the player through it that
 // progress cannot be saved). Texts shown while one is up wait their turn.
 #pragma once

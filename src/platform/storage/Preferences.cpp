@@ -25,6 +25,12 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr auto kRetryEvery = std::chrono::seconds(1);
 
+// Raised once the store's lock is released: a reason why writes cannot be saved, or a text.
+struct Notice {
+  bool cannotSave;
+  std::string text;
+};
+
 struct State {
   std::mutex mutex;
   bool open = false;
@@ -36,7 +42,7 @@ struct State {
   PreferenceStore::Changes pending;
   bool pendingDeleteAll = false;
   Clock::time_point nextTry{};
-  std::vector<std::string> notices;  // raised once the lock is released
+  std::vector<Notice> notices;
 };
 
 State& S() {
@@ -71,12 +77,19 @@ std::string MoveAside(const std::string& file) {
   return aside;
 }
 
+void Notify(const Notice& n) {
+  if (n.cannotSave) {
+    StorageNotice::CannotSave(n.text);
+  } else {
+    StorageNotice::Raise(n.text);
+  }
+}
+
 std::string FileName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
 
 void StartFreshAfterDamage(State& s) {
   std::string aside = MoveAside(s.file);
-  s.notices.push_back("Saved preferences were damaged and kept aside as " + FileName(aside) +
-                      "; starting with fresh ones");
+  s.notices.push_back({false, "Saved preferences were damaged: kept as " + FileName(aside) + ", starting fresh"});
   s.store = std::make_unique<PreferenceStore>(s.file);
 }
 
@@ -94,7 +107,7 @@ void Open(State& s) {
   } catch (const IOException& e) {
     // No folder for the store: nothing was stored, so whatever this run writes is safe to keep trying.
     s.file.clear();
-    s.notices.push_back(std::string(StorageNotice::kCannotSave) + ": " + e.what());
+    s.notices.push_back({true, e.what()});
     s.nextTry = Clock::now() + kRetryEvery;
     return;
   }
@@ -108,7 +121,7 @@ void Open(State& s) {
     return;
   } catch (const IOException& e) {
     s.store.reset();
-    s.notices.push_back(std::string(StorageNotice::kCannotSave) + ": " + e.what());
+    s.notices.push_back({true, e.what()});
     s.nextTry = Clock::now() + kRetryEvery;
   }
   if (!ExistsAsAnything(s.file)) return;  // nothing stored yet: writes wait and are retried
@@ -156,7 +169,7 @@ bool Flush(State& s, bool force) {
     s.pendingDeleteAll = false;
     return true;
   } catch (const IOException& e) {
-    s.notices.push_back(std::string(StorageNotice::kCannotSave) + ": " + e.what());
+    s.notices.push_back({true, e.what()});
     s.nextTry = Clock::now() + kRetryEvery;
     return false;
   }
@@ -166,17 +179,17 @@ bool Flush(State& s, bool force) {
 template <class Fn>
 auto With(Fn fn) {
   State& s = S();
-  std::vector<std::string> notices;
+  std::vector<Notice> notices;
   struct Raise {
-    std::vector<std::string>& n;
+    std::vector<Notice>& n;
     ~Raise() {
-      for (const auto& t : n) StorageNotice::Raise(t);
+      for (const auto& t : n) Notify(t);
     }
   } raise{notices};
   std::lock_guard<std::mutex> lock(s.mutex);
   struct Take {
     State& s;
-    std::vector<std::string>& n;
+    std::vector<Notice>& n;
     ~Take() { n.swap(s.notices); }
   } take{s, notices};
   return fn(Opened(s));
@@ -257,7 +270,7 @@ bool Preferences::savePending() {
 
 void Preferences::Close() {
   State& s = S();
-  std::vector<std::string> notices;
+  std::vector<Notice> notices;
   {
     std::lock_guard<std::mutex> lock(s.mutex);
     if (s.open) Flush(s, true);
@@ -268,7 +281,7 @@ void Preferences::Close() {
     s.open = false;
     notices.swap(s.notices);
   }
-  for (const auto& t : notices) StorageNotice::Raise(t);
+  for (const auto& t : notices) Notify(t);
 }
 
 }  // namespace fs

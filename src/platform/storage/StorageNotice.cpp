@@ -23,7 +23,20 @@ State& S() {
 
 }  // namespace
 
-void StorageNotice::CannotSave(const std::string& reason) { Raise(std::string(kCannotSave) + ": " + reason); }
+// A quoted absolute path ('/home/me/.local/share/fieldstrip/data_0_file.json') by its file name:
+// the player needs to know which file, not where the profile lives.
+std::string ShortPaths(std::string text) {
+  for (size_t at = 0; (at = text.find("'/", at)) != std::string::npos;) {
+    size_t end = text.find('\'', at + 1);
+    if (end == std::string::npos) break;
+    size_t slash = text.rfind('/', end);
+    text.erase(at + 1, slash + 1 - (at + 1));
+    at = text.find('\'', at + 1) + 1;
+  }
+  return text;
+}
+
+void StorageNotice::CannotSave(const std::string& reason) { Raise(std::string(kCannotSave) + ": " + ShortPaths(reason)); }
 
 void StorageNotice::Raise(const std::string& text) {
   std::vector<Listener> toCall;

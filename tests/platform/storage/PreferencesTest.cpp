@@ -61,7 +61,7 @@ TEST_F(PreferencesTest, ADamagedStoreIsSetAsideAndAFreshOneStarted) {
     Files::Delete(file + "-wal");
     Files::Delete(file + "-shm");
     EXPECT_FALSE(Preferences::HasKey("key1"));
-    EXPECT_TRUE(Noticed("Saved preferences were damaged and kept aside as preferences.sqlite.damaged-"));
+    EXPECT_TRUE(Noticed("Saved preferences were damaged: kept as preferences.sqlite.damaged-"));
     ASSERT_EQ(SetAside().size(), 1u);
     EXPECT_EQ(Slurp(SetAside()[0]), damaged);  // kept as it was
     Preferences::SetInt("Coins", 7);

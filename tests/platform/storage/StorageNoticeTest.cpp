@@ -20,5 +20,14 @@ TEST(StorageNoticeTest, EachTextReachesTheListenersOnce) {
   EXPECT_FALSE(StorageNotice::any());
 }
 
+TEST(StorageNoticeTest, ReasonsNameFilesWithoutTheirFolders) {
+  StorageNotice::Reset();
+  StorageNotice::CannotSave("cannot open '/home/me/.local/share/fieldstrip/store_journal.log': Read-only file system");
+  StorageNotice::CannotSave("cannot replace 'a.json' and '/x/y/b.json': disk full");
+  EXPECT_EQ(StorageNotice::raised(),
+            (std::vector<std::string>{"Progress cannot be saved: cannot open 'store_journal.log': Read-only file system",
+                                      "Progress cannot be saved: cannot replace 'a.json' and 'b.json': disk full"}));
+}
+
 }  // namespace
 }  // namespace fs::testing
