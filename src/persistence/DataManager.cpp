@@ -105,10 +105,10 @@ void DataManager::Awake() {
 
 void DataManager::LateUpdate() { EndFrame(); }
 void DataManager::OnApplicationPause(bool paused) {
-  if (paused) Apply();
+  if (paused) Apply(npos);
 }
-void DataManager::OnApplicationQuit() { Apply(); }
-void DataManager::OnDestroy() { Apply(); }
+void DataManager::OnApplicationQuit() { Apply(npos); }
+void DataManager::OnDestroy() { Apply(npos); }
 
 void DataManager::CannotSave(const std::string& reason) { StorageNotice::CannotSave(reason); }
 
@@ -175,7 +175,7 @@ void DataManager::Init() {
   }
   if (_memoryOnly) return;
   _journal.Resume(journalPath, wholeBytes);
-  if (!_dirty.empty() || _listChanged) Apply();
+  if (!_dirty.empty() || _listChanged) Apply(npos);
 }
 
 // Brings the loaded files to the state of the journal's last whole batch. A file rewritten at a
@@ -297,7 +297,7 @@ void DataManager::DeleteAll() {
 }
 
 void DataManager::Save() {
-  instance().Apply();
+  instance().Apply(npos);
   Preferences::Save(true);
 }
 
@@ -424,8 +424,11 @@ void DataManager::EndFrame() {
   Preferences::Save();  // retries preference writes that are waiting
   if (!Commit(false)) return;
   bool idle = _frame - _lastWriteFrame >= applyAfterIdleFrames;
-  bool big = _journal.committedBytes() >= applyAtJournalBytes;
-  if ((!_dirty.empty() || _listChanged) && (idle || big) && _frame >= _nextRetryFrame) Apply();
+  uint64_t journal = _journal.committedBytes();
+  if ((_dirty.empty() && !_listChanged) || (!idle && journal < applyAtJournalBytes) || _frame < _nextRetryFrame) return;
+  // One file per frame, so that no frame pays for many rewrites; all at once should writes keep
+  // the files from ever all being current.
+  Apply(journal >= 4 * applyAtJournalBytes ? npos : 1);
 }
 
 bool DataManager::Commit(bool force) {
@@ -442,11 +445,13 @@ bool DataManager::Commit(bool force) {
   return false;
 }
 
-bool DataManager::Apply() {
+bool DataManager::Apply(size_t maxFiles) {
   if (!Commit(true)) return false;
   if (_dirty.empty() && !_listChanged) return true;
+  std::vector<std::string> files(_dirty.begin(), _dirty.end());
+  if (files.size() > maxFiles) files.resize(maxFiles);
   // Marks first: after a crash in the middle of the rewrites, replay tells rewritten files apart.
-  for (const auto& path : _dirty) {
+  for (const auto& path : files) {
     if (const auto* lines = linesOf(path)) {
       uint64_t size = 0;
       std::string hash = StoreJournal::ContentHash(*lines, size);
@@ -456,14 +461,16 @@ bool DataManager::Apply() {
   if (!Commit(true)) return false;
   try {
     std::lock_guard<std::recursive_mutex> lock(lockObj());
-    for (const auto& path : _dirty)
+    for (const auto& path : files) {
       if (const auto* lines = linesOf(path)) Files::WriteAllLines(path, *lines);
+      _dirty.erase(path);
+    }
   } catch (const IOException& e) {
     CannotSave(e.what());  // the journal still holds every change; tried again later
     _nextRetryFrame = _frame + kRetryAfterFrames;
     return false;
   }
-  _dirty.clear();
+  if (!_dirty.empty()) return true;  // the rest in later frames
   if (_listChanged) {
     WriteFileList();
     _listChanged = false;

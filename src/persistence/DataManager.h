@@ -117,10 +117,12 @@ class DataManager : public Component {
   void IndexKeys();
   void Replay(const std::vector<StoreJournal::Op>& ops);
 
-  // End of a frame: commit the queued records; apply the journal when writes paused or it grew.
+  // End of a frame: commit the queued records; once writes paused (or the journal grew), rewrite
+  // one touched file.
   void EndFrame();
   bool Commit(bool force);
-  bool Apply();
+  // Rewrites up to `maxFiles` of the files the journal touched; the journal goes once all are current.
+  bool Apply(size_t maxFiles);
   void CannotSave(const std::string& reason);
 
   // Iteration order is the store's file order: loaded files, then files created later.

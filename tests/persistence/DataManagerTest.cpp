@@ -196,6 +196,22 @@ TEST_F(FullFileTest, TheKeyAfterTenThousandGoesToANewFile) {
   EXPECT_EQ(LinesOnDisk(File(0)).back(), Line("newer", "m"));
 }
 
+TEST_F(FullFileTest, BetweenFramesOneFileIsRewrittenPerFrame) {
+  Spit(File(0), full);
+  Restart();
+  DataManager::SetString("new", "n");      // starts file 1
+  DataManager::SetString("k1", "changed");  // and file 0 changes too
+  const std::string journal = AppFolders::persistentDataPath() + "/" + StoreJournal::kFileName;
+  Step(DataManager::applyAfterIdleFrames);
+  bool file0 = Files::ReadAllLines(File(0))[1] == Line("k1", "changed"), file1 = Files::Exists(File(1));
+  EXPECT_NE(file0, file1) << "one file in the first frame after writes paused";
+  EXPECT_TRUE(Files::Exists(journal));
+  Step();
+  EXPECT_EQ(Files::ReadAllLines(File(0))[1], Line("k1", "changed"));
+  EXPECT_EQ(Slurp(File(1)), Line("new", "n") + "\n");
+  EXPECT_FALSE(Files::Exists(journal));
+}
+
 TEST_F(FullFileTest, AMissingListedFileLeavesItsNameFreeWithoutTakingAnotherFile) {
   // File 0 is gone and file 1 is full: the count (1) names file 1, so the first free name is used.
   Spit(File(1), full);
@@ -437,6 +453,31 @@ TEST_F(DataManagerTest, AJournalLeftByACrashIsReplayedOnLoadAndATornBatchIsNot) 
   EXPECT_EQ(Slurp(File(1)), Line("c", "3") + "\n");
   EXPECT_EQ(Files::ListFiles(AppFolders::persistentDataPath()), (std::vector<std::string>{File(0), File(1)}));
   EXPECT_EQ(Preferences::GetString("file_path"), ListJson({File(0), File(1)}));
+}
+
+TEST_F(DataManagerTest, AJournalThatDoesNotFitTheFilesIsKeptAside) {
+  Spit(File(0), Line("a", "1") + "\n");
+  const std::string journal = AppFolders::persistentDataPath() + "/" + StoreJournal::kFileName;
+  {
+    StoreJournal j;
+    j.Resume(journal, 0);
+    j.Put("data_0_file.json", 0, Line("a", "2"));
+    j.Put("data_0_file.json", 5, Line("b", "2"));  // the file was cut short behind the store's back
+    std::string error;
+    ASSERT_TRUE(j.Commit(error)) << error;
+  }
+  const std::string bytes = Slurp(journal);
+  Restart();
+  EXPECT_EQ(DataManager::GetString("a"), "2");  // what fitted
+  EXPECT_TRUE(Noticed("Some recent changes could not be restored; they are kept in store_journal.log.unreplayed-"));
+  std::vector<std::string> aside;
+  for (const auto& f : Files::ListFiles(AppFolders::persistentDataPath()))
+    if (f.find(".unreplayed-") != std::string::npos) aside.push_back(f);
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(Slurp(aside[0]), bytes);
+  DataManager::SetString("c", "3");
+  EXPECT_EQ(OnDisk(File(0)), Line("a", "2") + "\n" + Line("c", "3") + "\n");
+  EXPECT_EQ(Slurp(aside[0]), bytes);
 }
 
 TEST_F(DataManagerTest, WritesOfAFrameAreCommittedTogetherAndAppliedOnceWritesPause) {
