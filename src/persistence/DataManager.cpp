@@ -459,6 +459,7 @@ bool DataManager::Apply(size_t maxFiles) {
     }
   }
   if (!Commit(true)) return false;
+  _journal.ReleaseReserve();
   try {
     std::lock_guard<std::recursive_mutex> lock(lockObj());
     for (const auto& path : files) {

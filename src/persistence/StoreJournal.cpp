@@ -152,8 +152,13 @@ bool StoreJournal::Commit(std::string& error) {
   return true;
 }
 
+void StoreJournal::ReleaseReserve() {
+  if (_fd < 0 || _allocated <= _committed) return;
+  if (::ftruncate(_fd, static_cast<off_t>(_committed)) == 0) _allocated = _committed;
+}
+
 bool StoreJournal::Clear(std::string& error) {
-  // Removed rather than emptied, so the folder at rest holds the store files only.
+  // Removed rather than emptied, so that the folder at rest holds the store files only.
   if (_fd >= 0) ::close(_fd);
   _fd = -1;
   if (!Files::Exists(_path)) return true;  // a read-only folder refuses even to delete a missing file

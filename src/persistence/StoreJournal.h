@@ -53,6 +53,9 @@ class StoreJournal {
   bool Commit(std::string& error);
   // Bytes committed since the journal was last removed.
   uint64_t committedBytes() const { return _committed; }
+  // Gives back the space reserved ahead (before the store rewrites its files on a disk that may be
+  // nearly full).
+  void ReleaseReserve();
   // Removes the journal from disk (after the files were rewritten). False with `error` on failure.
   bool Clear(std::string& error);
   // Drops the queue and closes the file (its files are about to be deleted).
@@ -71,7 +74,7 @@ class StoreJournal {
   std::string _queued;
   int _queuedCount = 0;
   int _fd = -1;
-  static constexpr uint64_t kReserveBytes = 256 * 1024;
+  static constexpr uint64_t kReserveBytes = 64 * 1024;
   uint64_t _committed = 0;  // where the next batch goes
   uint64_t _allocated = 0;  // bytes of the file reserved so far
   bool _torn = false;  // bytes after the last whole batch could not be cut off: no commit may follow them

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 
 #include <cmath>
 #include <filesystem>
@@ -345,6 +347,37 @@ TEST_F(DataManagerTest, ACommitThatFailsIsRetriedAndTheValueOutlivesTheRun) {
   DestroyImmediate(&DataManager::instance().sceneObject());
   Preferences::Close();
   EXPECT_EQ(DataManager::GetString("a"), "2");
+}
+
+// A full disk, made as a small file system over the data folder in a mount namespace of this
+// process's own (skipped where that is not allowed).
+TEST_F(DataManagerTest, AFullDiskKeepsTheValueUntilThereIsRoomAgain) {
+  const std::string data = AppFolders::persistentDataPath();
+  if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      ::mount("tmpfs", data.c_str(), "tmpfs", 0, "size=256k") != 0)
+    GTEST_SKIP() << "no small file system can be mounted here";
+  struct Unmount {
+    std::string at;
+    ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+  } unmount{data};
+  DataManager::SetString("a", "1");
+  DataManager::Save();
+  ASSERT_EQ(Slurp(File(0)), Line("a", "1") + "\n") << ::testing::PrintToString(StorageNotice::raised());
+  {
+    std::ofstream fill(data + "/fill.bin", std::ios::binary);
+    std::string block(4096, 'f');
+    while (fill.write(block.data(), block.size()) && fill.flush()) {
+    }
+  }
+  const std::string big(20000, 'b');
+  DataManager::SetString("a", big);
+  Step();
+  EXPECT_TRUE(Noticed("No space left on device")) << ::testing::PrintToString(StorageNotice::raised());
+  EXPECT_EQ(DataManager::GetString("a"), big);
+  EXPECT_EQ(Slurp(File(0)), Line("a", "1") + "\n");  // nothing on disk made worse
+  Files::Delete(data + "/fill.bin");
+  Step(DataManager::applyAfterIdleFrames + 70);
+  EXPECT_EQ(Slurp(File(0)), Line("a", big) + "\n");
 }
 
 TEST_F(DataManagerTest, AStoreFileThatCannotBeReadIsNeverWritten) {
