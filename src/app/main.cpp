@@ -136,6 +136,7 @@ int main(int argc, char** argv) {
     int ran = fs::RunWindowed(world, platform, frames, screenshot);
     if (ran < 0) return 1;
     world.SendApplicationQuit();
+    fs::Preferences::Close();  // commits the last frame's preference writes
     std::printf("{\"frames\":%d}\n", ran);
     return 0;
   }

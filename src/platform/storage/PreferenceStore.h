@@ -87,11 +87,12 @@ class PreferenceStore {
   sqlite3_stmt* _all = nullptr;
 };
 
-// The app's preference store. Reads are served from memory. A write changes memory at once and is
-// committed before the call returns when it can be; when it cannot (disk full, read-only folder,
-// file locked by another program) it stays in memory, is retried on later writes and by Save(),
-// and StorageNotice tells the player. A damaged file is moved aside with a timestamped name and a
-// fresh one started. Nothing here raises on a storage failure.
+// The app's preference store. Reads are served from memory. A write changes memory at once; made
+// inside a frame it is committed with the frame's other writes at its end, outside one before the
+// call returns. When it cannot be (disk full, read-only folder, file locked by another program) it
+// stays in memory, is retried on later writes and by Save(), and StorageNotice tells the player. A
+// damaged file is moved aside with a timestamped name and a fresh one started. Nothing here raises
+// on a storage failure.
 class Preferences {
  public:
   static int GetInt(std::string_view key, int defaultValue = 0);
@@ -103,7 +104,8 @@ class Preferences {
   static bool HasKey(std::string_view key);
   static void DeleteKey(std::string_view key);
   static void DeleteAll();
-  // Retries the writes still waiting (at most about once a second unless `now`).
+  // Commits the writes waiting: this frame's, and those that failed (retried at most about once a
+  // second unless `now`).
   static void Save(bool now = false);
   // True while writes are waiting for the store.
   static bool savePending();

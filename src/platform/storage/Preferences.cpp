@@ -8,6 +8,9 @@
 // - cannot be read at all (a folder in its place, no access): the run keeps its values in memory
 //   only and never writes to that file, since it would replace values it never loaded.
 // Each case raises a StorageNotice.
+//
+// Writes made inside a frame are committed together at its end (by Save, which the line store calls
+// each frame), or by the first call in a later frame, or at Close; outside the frame loop at once.
 #include <sys/stat.h>
 
 #include <chrono>
@@ -15,6 +18,8 @@
 #include <ctime>
 #include <vector>
 
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
 #include "platform/storage/AppFolders.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/storage/StorageNotice.h"
@@ -42,6 +47,7 @@ struct State {
   PreferenceStore::Changes pending;
   bool pendingDeleteAll = false;
   Clock::time_point nextTry{};
+  int64_t deferredFrame = -1;  // the frame whose writes wait for its end; -1 when none do
   std::vector<Notice> notices;
 };
 
@@ -140,7 +146,10 @@ State& Opened(State& s) {
 
 // Writes what waits; false when it still waits.
 bool Flush(State& s, bool force) {
-  if (s.pending.empty() && !s.pendingDeleteAll) return true;
+  if (s.pending.empty() && !s.pendingDeleteAll) {
+    s.deferredFrame = -1;
+    return true;
+  }
   if (!s.mayWrite) return false;
   if (!force && Clock::now() < s.nextTry) return false;
   try {
@@ -167,6 +176,7 @@ bool Flush(State& s, bool force) {
     }
     s.pending.clear();
     s.pendingDeleteAll = false;
+    s.deferredFrame = -1;
     return true;
   } catch (const IOException& e) {
     s.notices.push_back({true, e.what()});
@@ -192,7 +202,20 @@ auto With(Fn fn) {
     std::vector<Notice>& n;
     ~Take() { n.swap(s.notices); }
   } take{s, notices};
-  return fn(Opened(s));
+  State& opened = Opened(s);
+  // Writes of an earlier frame go in before anything else happens.
+  if (s.deferredFrame >= 0 && s.deferredFrame != Time::frameCount()) Flush(opened, false);
+  return fn(opened);
+}
+
+// Writes made inside a frame wait for its end (Preferences::Save), so a burst costs one commit;
+// outside the frame loop they are committed at once.
+void Written(State& s) {
+  if (World::HasCurrent() && World::Current().inFrame()) {
+    if (s.deferredFrame < 0) s.deferredFrame = Time::frameCount();
+    return;
+  }
+  Flush(s, false);
 }
 
 const PreferenceValue* Find(State& s, std::string_view key, PreferenceValue::Type type) {
@@ -204,7 +227,7 @@ void Set(std::string_view key, PreferenceValue v) {
   With([&](State& s) {
     s.cache[std::string(key)] = v;
     s.pending[std::string(key)] = std::move(v);
-    Flush(s, false);
+    Written(s);
   });
 }
 
@@ -247,7 +270,7 @@ void Preferences::DeleteKey(std::string_view key) {
     if (it == s.cache.end()) return;
     s.cache.erase(it);
     s.pending[std::string(key)] = std::nullopt;
-    Flush(s, false);
+    Written(s);
   });
 }
 
@@ -256,7 +279,7 @@ void Preferences::DeleteAll() {
     s.cache.clear();
     s.pending.clear();
     s.pendingDeleteAll = true;
-    Flush(s, false);
+    Written(s);
   });
 }
 
@@ -278,6 +301,7 @@ void Preferences::Close() {
     s.cache.clear();
     s.pending.clear();
     s.pendingDeleteAll = false;
+    s.deferredFrame = -1;
     s.open = false;
     notices.swap(s.notices);
   }

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "platform/core/TestWorld.h"
 #include "platform/storage/AppFolders.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/PreferenceStore.h"
@@ -125,6 +126,57 @@ TEST_F(PreferencesTest, ValuesReadFromMemoryKeepTheirTypes) {
   Preferences::Close();
   EXPECT_FALSE(Preferences::HasKey("f"));
   EXPECT_EQ(Preferences::GetInt("after"), 1);
+}
+
+}  // namespace
+}  // namespace fs::testing
+
+namespace fs::testing {
+namespace {
+
+// Writes 100 preferences every frame, as a burst of pickups would.
+class Burst : public Component {
+  FS_COMPONENT(Burst)
+ public:
+  int frame = 0;
+
+ protected:
+  void Update() override {
+    ++frame;
+    for (int k = 0; k < 100; ++k) Preferences::SetInt("k" + std::to_string(k), frame);
+  }
+};
+
+class PreferencesInFramesTest : public WorldTest {
+ protected:
+  void SetUp() override {
+    WorldTest::SetUp();
+    AppFolders::UseProfile(profile.path());
+  }
+  void TearDown() override {
+    WorldTest::TearDown();
+    Preferences::Close();
+    AppFolders::UseDesktopFolders();
+  }
+  int OnDisk(const std::string& key) { return PreferenceStore(AppFolders::preferencesFile()).GetInt(key, -1); }
+  TempFolder profile;
+};
+
+TEST_F(PreferencesInFramesTest, WritesOfAFrameAreCommittedTogetherAtItsEnd) {
+  Preferences::SetInt("outside", 1);  // outside the frame loop: at once
+  EXPECT_EQ(OnDisk("outside"), 1);
+  SceneObject::Create("burst").AddComponent<Burst>();
+  Step();
+  EXPECT_EQ(Preferences::GetInt("k99"), 1);  // memory has it at once
+  EXPECT_EQ(OnDisk("k99"), -1);              // the disk once the frame's writes are committed
+  Preferences::Save();
+  EXPECT_EQ(OnDisk("k0"), 1);
+  EXPECT_EQ(OnDisk("k99"), 1);
+  Step();
+  Step();  // a call in a later frame commits what an earlier one wrote
+  EXPECT_EQ(OnDisk("k99"), 2);
+  Preferences::Close();
+  EXPECT_EQ(OnDisk("k99"), 3);
 }
 
 }  // namespace
