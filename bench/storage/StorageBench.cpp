@@ -1,10 +1,12 @@
-// Costs of the two stores side by side: a write to a key of a full 10000-line file (one whole-file
-// atomic rewrite), loading ten full files, and the same writes through the SQLite preference store.
+// Costs of the line store and of SQLite side by side, on 10000 keys each: one write in a frame,
+// 100 writes in a frame (against 100 in one SQLite transaction), the between-frames rewrite of a
+// full file, loading ten full files, and reads.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "persistence/DataManager.h"
@@ -49,16 +51,71 @@ class Profile {
   std::string _dir;
 };
 
-void BM_DataManager_SetInt_FullFile(benchmark::State& state) {
+// An SQLite store beside the profile's files, holding as many keys as a full store file.
+std::unique_ptr<PreferenceStore> FilledSqlite() {
+  auto store = std::make_unique<PreferenceStore>(AppFolders::persistentDataPath() + "/bench.sqlite");
+  PreferenceStore::Changes fill;
+  for (int k = 0; k < DataManager::maxLinePerFile; ++k) fill["k" + std::to_string(k)] = PreferenceValue{{}, k, 0, {}};
+  store->Apply(false, fill);
+  return store;
+}
+
+// Writes to keys of a full store file, `perFrame` of them before each frame ends.
+void DataManagerWrites(benchmark::State& state, int perFrame) {
   Profile profile(1);
   World world;
   DataManager::instance();
   int i = 0;
-  for (auto _ : state) DataManager::SetInt("k5000", ++i);
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(Files::ReadAllBytes(
-                                                    AppFolders::persistentDataPath() + "/data_0_file.json").size()));
+  for (auto _ : state) {
+    ++i;
+    for (int k = 0; k < perFrame; ++k) DataManager::SetInt("k" + std::to_string(5000 + k * 37), i);
+    world.Step(1.0f / 60.0f);
+  }
 }
-BENCHMARK(BM_DataManager_SetInt_FullFile)->Unit(benchmark::kMicrosecond);
+
+// One write in a frame: the store's write and the frame's journal commit (with its flush), and the
+// files rewritten whenever the journal has grown (amortised over the writes).
+void BM_DataManager_OneWriteInAFrame(benchmark::State& state) { DataManagerWrites(state, 1); }
+BENCHMARK(BM_DataManager_OneWriteInAFrame)->Unit(benchmark::kMicrosecond);
+
+// The same through SQLite as the preference store uses it (WAL, synchronous=FULL).
+void BM_Sqlite_OneWrite(benchmark::State& state) {
+  Profile profile(0);
+  auto store = FilledSqlite();
+  int i = 0;
+  for (auto _ : state) store->SetInt("k5000", ++i);
+}
+BENCHMARK(BM_Sqlite_OneWrite)->Unit(benchmark::kMicrosecond);
+
+// A burst: 100 writes in one frame (loot pickups, a purchase).
+void BM_DataManager_HundredWritesInAFrame(benchmark::State& state) { DataManagerWrites(state, 100); }
+BENCHMARK(BM_DataManager_HundredWritesInAFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_Sqlite_HundredWritesInOneTransaction(benchmark::State& state) {
+  Profile profile(0);
+  auto store = FilledSqlite();
+  int i = 0;
+  for (auto _ : state) {
+    ++i;
+    PreferenceStore::Changes burst;
+    for (int k = 0; k < 100; ++k) burst["k" + std::to_string(5000 + k * 37)] = PreferenceValue{{}, i, 0, {}};
+    store->Apply(false, burst);
+  }
+}
+BENCHMARK(BM_Sqlite_HundredWritesInOneTransaction)->Unit(benchmark::kMicrosecond);
+
+// What the store does between frames once writes pause: one full file rewritten atomically.
+void BM_DataManager_ApplyAFullFile(benchmark::State& state) {
+  Profile profile(1);
+  World world;
+  DataManager::instance();
+  int i = 0;
+  for (auto _ : state) {
+    DataManager::SetInt("k5000", ++i);
+    DataManager::Save();
+  }
+}
+BENCHMARK(BM_DataManager_ApplyAFullFile)->Unit(benchmark::kMicrosecond);
 
 void BM_DataManager_Load_TenFullFiles(benchmark::State& state) {
   Profile profile(10);
@@ -68,14 +125,6 @@ void BM_DataManager_Load_TenFullFiles(benchmark::State& state) {
   if (!DataManager::HasKey("k99999")) state.SkipWithError("the last key did not load");
 }
 BENCHMARK(BM_DataManager_Load_TenFullFiles)->Unit(benchmark::kMillisecond);
-
-void BM_Preferences_SetInt(benchmark::State& state) {
-  Profile profile(0);
-  for (int k = 0; k < DataManager::maxLinePerFile; ++k) Preferences::SetInt("k" + std::to_string(k), k);
-  int i = 0;
-  for (auto _ : state) Preferences::SetInt("k5000", ++i);
-}
-BENCHMARK(BM_Preferences_SetInt)->Unit(benchmark::kMicrosecond);
 
 void BM_DataManager_GetInt(benchmark::State& state) {
   Profile profile(1);

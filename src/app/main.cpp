@@ -27,6 +27,10 @@
 #include "platform/desktop/DesktopWindow.h"
 #include "platform/storage/AppFolders.h"
 #include "platform/storage/Files.h"
+#include "platform/storage/PreferenceStore.h"
+#include "platform/storage/ProfileLock.h"
+#include "platform/storage/StorageNotice.h"
+#include "ui/NoticeToast.h"
 #include "ui/PopUpTemplates.h"
 
 namespace {
@@ -36,6 +40,17 @@ std::filesystem::path DefaultAssets(const char* argv0) {
   auto beside = std::filesystem::absolute(argv0, ec).parent_path() / "assets";
   if (!ec && std::filesystem::is_directory(beside / "scenes", ec)) return beside;
   return FIELDSTRIP_SOURCE_ASSETS;
+}
+
+// A headless run that could not save ends with exit code 3 (unless it failed otherwise), after
+// the last writes were tried.
+int StorageVerdict(int rc) {
+  fs::Preferences::Close();
+  if (rc == 0 && fs::StorageNotice::any()) {
+    std::fprintf(stderr, "error: progress could not be saved in this run (see the notices above)\n");
+    return 3;
+  }
+  return rc;
 }
 
 int Validate(fs::Resources& resources) {
@@ -93,6 +108,14 @@ int main(int argc, char** argv) {
   cli.add_option("--screenshot", screenshot, "With a window and --frames: write the last frame to this PNG file");
   CLI11_PARSE(cli, argc, argv);
 
+  // A bad command line ends before anything on disk is touched (the profile's lock included).
+  if (!screenshot.empty()) {
+    if (headless || !scenario.empty()) return Fail("--screenshot needs a window: headless runs draw nothing");
+    if (frames < 1) return Fail("--screenshot needs --frames N (at least 1): the last of them is written");
+    if (std::string why = ScreenshotPathProblem(screenshot); !why.empty())
+      return Fail("cannot write the screenshot '" + screenshot + "': " + why);
+  }
+
   auto folderProblem = [&](const fs::IOException& e) {
     if (profile.empty()) return Fail(std::string("cannot use the data folders: ") + e.what());
     return Fail("cannot use profile folder '" + profile + "': " + e.what());
@@ -101,6 +124,15 @@ int main(int argc, char** argv) {
     if (!profile.empty()) fs::AppFolders::UseProfile(profile);
   } catch (const fs::IOException& e) {
     return folderProblem(e);
+  }
+  // One copy per profile: two would overwrite each other's progress.
+  fs::ProfileLock profileLock;
+  if (!validate && !format) {
+    std::string why;
+    if (profileLock.Acquire(why) == fs::ProfileLock::Result::InUse) {
+      std::fprintf(stderr, "error: %s; close it first, or start this one with another --profile\n", why.c_str());
+      return 1;
+    }
   }
   fs::Resources resources(assets.empty() ? DefaultAssets(argv[0]) : std::filesystem::path(assets));
   if (format) return FormatAssets(resources.root());
@@ -125,11 +157,6 @@ int main(int argc, char** argv) {
     return folderProblem(e);
   }
 
-  if (!screenshot.empty()) {
-    if (frames < 1) return Fail("--screenshot needs --frames N (at least 1): the last of them is written");
-    if (std::string why = ScreenshotPathProblem(screenshot); !why.empty())
-      return Fail("cannot write the screenshot '" + screenshot + "': " + why);
-  }
   if (!headless && !fs::DisplayAvailable()) {
     std::printf("No display found: running headless.\n");
     headless = true;
@@ -138,6 +165,14 @@ int main(int argc, char** argv) {
     return Fail("--screenshot needs a window: headless runs draw nothing");
   fs::InstallStopSignals();
   fs::World world;
+  // Storage problems never stop the game: a window shows them as a toast, a headless run prints them.
+  fs::StorageNotice::Subscribe([printed = headless || !scenario.empty()](const std::string& text) {
+    if (printed) {
+      std::fprintf(stderr, "notice: %s\n", text.c_str());
+    } else {
+      fs::NoticeToast::Show(text);
+    }
+  });
   fs::Platform platform;
   platform.frameCap = frameCap;
   fs::InstallPlatform(world, platform);
@@ -157,13 +192,14 @@ int main(int argc, char** argv) {
     fs::ScenarioRunner runner(world, scenes, std::cout, std::cerr);
     int rc = runner.Run(script, scenario);
     world.SendApplicationQuit();
-    return rc;
+    return StorageVerdict(rc);
   }
 
   if (!headless) {
     int ran = fs::RunWindowed(world, platform, frames, screenshot);
     if (ran < 0) return 1;
     world.SendApplicationQuit();
+    fs::Preferences::Close();  // commits the last frame's preference writes
     std::printf("{\"frames\":%d}\n", ran);
     return 0;
   }
@@ -182,5 +218,5 @@ int main(int argc, char** argv) {
   }
   world.SendApplicationQuit();
   std::printf("{\"frames\":%d}\n", ran);
-  return 0;
+  return StorageVerdict(0);
 }

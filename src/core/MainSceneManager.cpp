@@ -39,34 +39,26 @@ void MainSceneManager::Update() {
 void MainSceneManager::LateUpdate() { _popUpWasActive = popUpActive(); }
 
 void MainSceneManager::QuitApp() {
+  Confirm({"Exit Game?", "Are you sure you want ot quit the game?", "Yes", "No"}, [] { Application::Quit(); });
+}
+
+void MainSceneManager::Confirm(const ConfirmPopUpData::Data& texts, std::function<void()> onYes) {
   ConfirmationPopUp* p = confirmationPopUp.Get();
   if (!p) return;
   ConfirmationPopUp::PopUpDetails d;
-  d.message = "Are you sure you want ot quit the game?";
-  d.topHeader = "Exit Game?";
-  d.positiveTitle = "Yes";
-  d.negativeTitle = "No";
-  d.OnResult = [](bool yes) {
-    if (yes) Application::Quit();
+  d.topHeader = texts.title;
+  d.message = texts.message;
+  d.positiveTitle = texts.positiveBtnTitle;
+  d.negativeTitle = texts.negativeBtnTitle;
+  d.OnResult = [onYes = std::move(onYes)](bool yes) {
+    if (yes) onYes();
   };
   p->SetTile(std::move(d));
   p->SetActive(true);
 }
 
 void MainSceneManager::Ask(const ConfirmPopUpData::Data& texts, std::function<void()> onYes) {
-  ConfirmationPopUp* p = confirmationPopUp.Get();
-  if (!p) return;
-  ConfirmPopUpData::Data t = ConfirmPopUpData::GetModified(texts, {{"[NAME]", ""}});
-  ConfirmationPopUp::PopUpDetails d;
-  d.topHeader = t.title;
-  d.message = t.message;
-  d.positiveTitle = t.positiveBtnTitle;
-  d.negativeTitle = t.negativeBtnTitle;
-  d.OnResult = [onYes = std::move(onYes)](bool yes) {
-    if (yes) onYes();
-  };
-  p->SetTile(std::move(d));
-  p->SetActive(true);
+  Confirm(ConfirmPopUpData::GetModified(texts, {{"[NAME]", ""}}), std::move(onYes));
 }
 
 void MainSceneManager::RateApp() {
@@ -95,7 +87,18 @@ void MainSceneManager::ShareIntent(const std::string& subject, const std::string
   }
 }
 
-void MainSceneManager::DeleteAll() { Preferences::DeleteAll(); }
+// Every preference, the line store's files and everything else in the app data folder (the
+// analytics log among them), once the player confirms.
+// Every preference, the line store's files and everything else in the app data folder (the
+// analytics log among them), once the player confirms.
+void MainSceneManager::DeleteAll() {
+  Confirm({"Delete all data?", "Your coins, unlocked items, builds and settings will be deleted. This cannot be undone.",
+           "Delete", "Cancel"},
+          [] {
+            Preferences::DeleteAll();
+            DataManager::DeleteAll();
+          });
+}
 
 void MainSceneManager::UpdateGDPR() {
   Preferences::DeleteKey(PrefKeys::GdprConsent.name);

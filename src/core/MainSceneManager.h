@@ -1,6 +1,6 @@
 // MainSceneManager: the main menu's actions — scene buttons, the quit question (also on Back), the
 // rate and more-games prompts, sharing, the privacy page, the version label, and the two resets
-// (delete every preference; forget the consent answer and quit so it is asked again).
+// (delete all data after a confirmation; forget the consent answer and quit so it is asked again).
 #pragma once
 
 #include <string>
@@ -44,7 +44,8 @@ class MainSceneManager : public Component {
   void LateUpdate() override;
 
  private:
-  void Ask(const ConfirmPopUpData::Data& texts, std::function<void()> onYes);
+  void Confirm(const ConfirmPopUpData::Data& texts, std::function<void()> onYes);
+  void Ask(const ConfirmPopUpData::Data& texts, std::function<void()> onYes);  // Confirm without "[NAME]"
   bool popUpActive() const;
   bool _popUpWasActive = false;  // at the end of the last frame: Back then belongs to the pop-up
 };

@@ -45,7 +45,7 @@ class Singleton : public Component {
   template <class Make>
   static T* InstanceOrMake(Make&& make) {
     if (T* live = s_instance.Get()) return live;
-    std::lock_guard<std::mutex> lock(lockObj());
+    std::lock_guard<std::recursive_mutex> lock(lockObj());
     if (T* live = s_instance.Get()) return live;
     return make();
   }
@@ -56,8 +56,10 @@ class Singleton : public Component {
   }
 
   // Guards lazy creation (and whatever else the manager must not do while one is being made).
-  static std::mutex& lockObj() {
-    static std::mutex m;
+  // Recursive: a manager's set-up may itself reach code that takes it (the key-value store loads and
+  // rewrites its files while it is being made).
+  static std::recursive_mutex& lockObj() {
+    static std::recursive_mutex m;
     return m;
   }
 

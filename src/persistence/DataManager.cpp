@@ -1,10 +1,12 @@
 #include "persistence/DataManager.h"
+#include "persistence/JsonDepth.h"
+
+#include <sys/stat.h>
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <cstdio>
-#include <cstring>
+#include <ctime>
+#include <optional>
 #include <utility>
 #include <nlohmann/json.hpp>
 
@@ -14,232 +16,216 @@
 #include "platform/storage/AppFolders.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/PreferenceStore.h"
+#include "platform/storage/StorageNotice.h"
 
 namespace fs {
 namespace {
 
 using ordered_json = nlohmann::ordered_json;
 constexpr size_t npos = static_cast<size_t>(-1);
+constexpr int kRetryAfterFrames = 60;
 
-std::string_view Trim(std::string_view s) {
-  auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
-  while (!s.empty() && space(s.front())) s.remove_prefix(1);
-  while (!s.empty() && space(s.back())) s.remove_suffix(1);
-  return s;
-}
-
-// "data_<digits>_file.json" directly inside the app data folder; anything else in the list is not ours.
-bool IsStoreFile(const std::string& path) {
-  const std::string prefix = DataManager::folderPath + AppFolders::DirectorySeparator + "data_";
-  const std::string suffix = "_file.json";
-  if (path.size() <= prefix.size() + suffix.size() || path.compare(0, prefix.size(), prefix) != 0 ||
-      path.compare(path.size() - suffix.size(), suffix.size(), suffix) != 0)
+// "data_<digits>_file.json": the only names the store reads or writes.
+bool IsStoreName(std::string_view name) {
+  constexpr std::string_view prefix = "data_", suffix = "_file.json";
+  if (name.size() <= prefix.size() + suffix.size() || name.substr(0, prefix.size()) != prefix ||
+      name.substr(name.size() - suffix.size()) != suffix)
     return false;
-  for (size_t i = prefix.size(); i < path.size() - suffix.size(); ++i)
-    if (path[i] < '0' || path[i] > '9') return false;
+  for (size_t i = prefix.size(); i < name.size() - suffix.size(); ++i)
+    if (name[i] < '0' || name[i] > '9') return false;
   return true;
 }
 
+std::string NameOf(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
+std::string PathOf(const std::string& name) { return DataManager::folderPath + AppFolders::DirectorySeparator + name; }
+
+// A store file directly inside the app data folder.
+bool IsStoreFile(const std::string& path) { return IsStoreName(NameOf(path)) && path == PathOf(NameOf(path)); }
+
+bool ExistsAsAnything(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
 // A crash in the middle of a rewrite leaves its temporary file behind; the store file itself is whole.
-void RemoveLeftoverTemporaryFiles() {
-  for (const auto& path : Files::ListFiles(DataManager::folderPath)) {
+void RemoveLeftoverTemporaryFiles(const std::vector<std::string>& folderFiles) {
+  for (const auto& path : folderFiles) {
     size_t at = path.rfind(".tmp-");
-    if (at != std::string::npos && IsStoreFile(path.substr(0, at))) Files::Delete(path);
+    if (at == std::string::npos || !IsStoreFile(path.substr(0, at))) continue;
+    try {
+      Files::Delete(path);
+    } catch (const IOException&) {
+      // a read-only folder keeps it; it is never read
+    }
   }
 }
 
-DataManager::FilePaths ReadFileList() {
-  DataManager::FilePaths list;
+// The stored list, or nothing when it is absent or does not decode.
+std::optional<std::vector<std::string>> ReadFileList() {
   std::string text = Preferences::GetString(DataManager::filePathKey, "");
-  if (text.empty()) return list;
-  ordered_json j = ordered_json::parse(text, nullptr, false);
+  if (text.empty()) return std::nullopt;
+  ordered_json j = JsonNestingWithin(text, 8) ? ordered_json::parse(text, nullptr, false) : ordered_json();
   if (!j.is_object() || !j.contains("filePtahs") || !j["filePtahs"].is_array()) {
-    Debug::LogWarning("DataManager: the stored file list does not decode; starting without it");
-    return list;
+    Debug::LogWarning("DataManager: the stored file list does not decode; it is made again from the data folder");
+    return std::nullopt;
   }
+  std::vector<std::string> list;
   for (const auto& p : j["filePtahs"])
-    if (p.is_string()) list.filePtahs.push_back(p.get<std::string>());
+    if (p.is_string()) list.push_back(p.get<std::string>());
   return list;
 }
 
 }  // namespace
 
-// ---- text forms ----
-
-std::string DataManager::IntToText(int value) { return std::to_string(value); }
-
-std::string DataManager::FloatToText(float value) {
-  if (std::isnan(value)) return "NaN";
-  if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-  // Shortest digits that read back to the same float, laid out like the usual runtime's default
-  // text: plain decimals for exponents -4...14, else d.dddE+XX.
-  char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
-  std::string sci(buf, res.ptr);
-  bool negative = sci[0] == '-';
-  if (negative) sci.erase(0, 1);
-  size_t e = sci.find('e');
-  std::string digits = sci.substr(0, e);
-  digits.erase(std::remove(digits.begin(), digits.end(), '.'), digits.end());
-  int exp = std::stoi(sci.substr(e + 1));
-  std::string out = negative ? "-" : "";
-  if (exp >= 15 || exp < -4) {
-    out += digits.substr(0, 1);
-    if (digits.size() > 1) out += "." + digits.substr(1);
-    char ebuf[16];
-    std::snprintf(ebuf, sizeof ebuf, "E%c%02d", exp < 0 ? '-' : '+', std::abs(exp));
-    out += ebuf;
-  } else if (exp < 0) {
-    out += "0." + std::string(static_cast<size_t>(-exp - 1), '0') + digits;
-  } else {
-    size_t intDigits = static_cast<size_t>(exp) + 1;
-    if (digits.size() <= intDigits) {
-      out += digits + std::string(intDigits - digits.size(), '0');
-    } else {
-      out += digits.substr(0, intDigits) + "." + digits.substr(intDigits);
-    }
-  }
-  return out;
-}
-
-bool DataManager::TryParseInt(const std::string& text, int& out) {
-  std::string_view s = Trim(text);
-  if (!s.empty() && s.front() == '+') {
-    s.remove_prefix(1);
-    if (!s.empty() && s.front() == '-') return false;
-  }
-  if (s.empty()) return false;
-  int v = 0;
-  auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || ptr != s.data() + s.size()) return false;
-  out = v;
-  return true;
-}
-
-bool DataManager::TryParseFloat(const std::string& text, float& out) {
-  std::string_view s = Trim(text);
-  if (s == "NaN") {
-    out = std::nanf("");
-    return true;
-  }
-  if (s == "Infinity" || s == "+Infinity" || s == "-Infinity") {
-    out = s[0] == '-' ? -INFINITY : INFINITY;
-    return true;
-  }
-  if (!s.empty() && s.front() == '+') {
-    s.remove_prefix(1);
-    if (!s.empty() && s.front() == '-') return false;
-  }
-  // Only the decimal forms: from_chars would also take "inf"/"nan" spellings of its own.
-  if (s.empty() || s.find_first_not_of("0123456789.eE+-") != std::string_view::npos) return false;
-  float v = 0;
-  auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
-  if (ec != std::errc() || ptr != s.data() + s.size()) return false;
-  out = v;
-  return true;
-}
-
-std::string DataManager::EncodeLine(const std::string& key, const std::string& value) {
-  ordered_json j;
-  j["key"] = key;
-  j["value"] = value;
-  try {
-    return j.dump();
-  } catch (const nlohmann::json::type_error&) {
-    throw ArgumentException("DataManager: key and value must be valid UTF-8 text (key '" + key + "')");
-  }
-}
-
-namespace {
-
-// The texts of a line in exactly the form EncodeLine writes when neither text needs escaping nor
-// holds non-ASCII bytes; anything else takes the full JSON parser.
-bool DecodePlainLine(std::string_view line, DataManager::KeyValue& out) {
-  constexpr std::string_view head = R"({"key":")", middle = R"(","value":")", tail = R"("})";
-  auto plainUntilQuote = [](std::string_view s, size_t from) {
-    for (size_t i = from; i < s.size(); ++i) {
-      unsigned char c = static_cast<unsigned char>(s[i]);
-      if (c == '"') return i;
-      if (c == '\\' || c < 0x20 || c >= 0x80) break;
-    }
-    return std::string_view::npos;
-  };
-  if (line.substr(0, head.size()) != head) return false;
-  size_t keyEnd = plainUntilQuote(line, head.size());
-  if (keyEnd == std::string_view::npos || line.substr(keyEnd, middle.size()) != middle) return false;
-  size_t valueStart = keyEnd + middle.size();
-  size_t valueEnd = plainUntilQuote(line, valueStart);
-  if (valueEnd == std::string_view::npos || line.substr(valueEnd) != tail) return false;
-  out.key.assign(line.substr(head.size(), keyEnd - head.size()));
-  out.value.assign(line.substr(valueStart, valueEnd - valueStart));
-  return true;
-}
-
-}  // namespace
-
-bool DataManager::DecodeLine(const std::string& line, KeyValue& out) {
-  if (DecodePlainLine(line, out)) return true;
-  return DecodeLineWithParser(line, out);
-}
-
-bool DataManager::DecodeLineWithParser(const std::string& line, KeyValue& out) {
-  if (line.empty() || line.front() != '{') return false;
-  ordered_json j = ordered_json::parse(line, nullptr, false);
-  if (!j.is_object()) return false;
-  auto k = j.find("key");
-  auto v = j.find("value");
-  if (k == j.end() || v == j.end() || !k->is_string() || !v->is_string()) return false;
-  out.key = k->get<std::string>();
-  out.value = v->get<std::string>();
-  return true;
-}
-
 // ---- life ----
 
-// A store that could not read its files is not registered (the base's rule for a failed OnInit):
-// it must not take writes, which could replace those files.
+// A store that could not start is not registered (the base's rule for a failed OnInit).
 DataManager& DataManager::instance() { return InstanceOrCreate("DataManager"); }
 
+void DataManager::LateUpdate() { EndFrame(); }
+void DataManager::OnApplicationPause(bool paused) {
+  if (paused) Apply(npos);
+}
+void DataManager::OnApplicationQuit() { Apply(npos); }
+void DataManager::OnDestroy() { Apply(npos); }
+
+void DataManager::CannotSave(const std::string& reason) { StorageNotice::CannotSave(reason); }
+
 void DataManager::Init() {
-  folderPath = AppFolders::persistentDataPath();
-  RemoveLeftoverTemporaryFiles();
+  _journal.Discard();
+  keyStringsForFileDict.clear();
+  keyValueDict.clear();
+  _shadowed.clear();
+  _dirty.clear();
+  _listChanged = false;
+  _memoryOnly = false;
+  _nextRetryFrame = 0;
 
-  // Built aside and swapped in, so a read failure leaves the store as it was.
-  std::vector<FileLines> files;
-  std::unordered_map<std::string, KeyValueWithDetails> keys;
-  std::unordered_set<std::string> shadowed;
-
-  std::vector<std::string> paths = ReadFileList().filePtahs;
-  std::sort(paths.begin(), paths.end());
-  for (const auto& path : paths) {
-    if (!IsStoreFile(path)) {
-      Debug::LogWarning("DataManager: ignoring listed file outside the app data folder: " + path);
-      continue;
+  // The folder's own store files are loaded whatever the stored list says: a list that was lost or
+  // names another folder must never let a write replace a file that was not loaded.
+  std::vector<std::string> folderFiles;
+  try {
+    folderPath = AppFolders::persistentDataPath();
+    folderFiles = Files::ListFiles(folderPath);
+  } catch (const IOException& e) {
+    _memoryOnly = true;
+    CannotSave(e.what());
+    return;
+  }
+  RemoveLeftoverTemporaryFiles(folderFiles);
+  for (const auto& path : folderFiles) {
+    if (!IsStoreFile(path)) continue;
+    try {
+      keyStringsForFileDict.push_back({path, Files::ReadAllLines(path)});
+    } catch (const IOException& e) {
+      // Kept in memory for this run: any write could replace the file that could not be read.
+      _memoryOnly = true;
+      CannotSave(e.what());
     }
-    if (!Files::Exists(path)) continue;
-    if (std::any_of(files.begin(), files.end(), [&](const FileLines& f) { return f.path == path; })) continue;
-    files.push_back({path, Files::ReadAllLines(path)});
   }
 
+  const std::string journalPath = PathOf(StoreJournal::kFileName);
+  std::string problem;
+  uint64_t wholeBytes = 0;
+  std::vector<StoreJournal::Op> ops;
+  try {
+    ops = StoreJournal::Read(journalPath, problem, wholeBytes);
+  } catch (const IOException& e) {
+    _memoryOnly = true;
+    CannotSave(e.what());
+  }
+  if (!problem.empty()) Debug::LogWarning("DataManager: " + journalPath + ": " + problem + "; the rest is ignored");
+  Replay(ops);
+  IndexKeys();
+
+  auto listed = ReadFileList();
+  std::vector<std::string> loaded = filePaths();
+  if (listed) {
+    std::vector<std::string> a = *listed, b = loaded;
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    a.erase(std::unique(a.begin(), a.end()), a.end());
+    if (a != b) {
+      Debug::LogWarning("DataManager: the stored file list does not match the data folder; it is made again");
+      _listChanged = true;
+    }
+  } else {
+    _listChanged = !loaded.empty();
+  }
+  if (_memoryOnly) return;
+  _journal.Resume(journalPath, wholeBytes);
+  if (!_dirty.empty() || _listChanged) Apply(npos);
+}
+
+// Brings the loaded files to the state of the journal's last whole batch. A file rewritten at a
+// mark already holds that mark's state, so only its records after the last mark it matches count.
+void DataManager::Replay(const std::vector<StoreJournal::Op>& ops) {
+  using Kind = StoreJournal::Op::Kind;
+  std::unordered_map<std::string, std::string> diskHash;
+  for (const auto& f : keyStringsForFileDict) {
+    uint64_t size = 0;
+    std::string hash = StoreJournal::ContentHash(f.lines, size);
+    diskHash[NameOf(f.path)] = std::to_string(size) + " " + hash;
+  }
+  std::unordered_map<std::string, size_t> from;  // file -> index of its first record that counts
+  for (size_t i = 0; i < ops.size(); ++i) {
+    const auto& op = ops[i];
+    if (op.kind != Kind::Mark) continue;
+    auto it = diskHash.find(op.file);
+    if (it != diskHash.end() && it->second == std::to_string(op.n) + " " + op.text) from[op.file] = i + 1;
+  }
+  for (size_t i = 0; i < ops.size(); ++i) {
+    const auto& op = ops[i];
+    if (op.kind == Kind::Mark || i < from[op.file]) continue;
+    std::string path = PathOf(op.file);
+    size_t fi = FileIndex(path);
+    bool fits = IsStoreName(op.file);
+    if (fits && op.kind == Kind::NewFile) {
+      if (fi == npos) keyStringsForFileDict.push_back({path, {}});
+      _dirty.insert(path);
+      continue;
+    }
+    fits = fits && fi != npos;
+    auto* lines = fits ? &keyStringsForFileDict[fi].lines : nullptr;
+    long long size = lines ? static_cast<long long>(lines->size()) : 0;
+    if (fits && op.kind == Kind::Add) {
+      lines->push_back(op.text);
+    } else if (fits && op.kind == Kind::Put && op.n < size) {
+      (*lines)[static_cast<size_t>(op.n)] = op.text;
+    } else if (fits && op.kind == Kind::Del && op.n < size) {
+      lines->erase(lines->begin() + op.n);
+    } else {
+      // Files changed behind the store's back (removed, blocked, edited). The journal is kept aside
+      // whole, never emptied by the next rewrite, and the store goes on from what did fit.
+      std::string aside = PathOf(std::string(StoreJournal::kFileName) + ".unreplayed-" + std::to_string(::time(nullptr)));
+      if (std::rename(PathOf(StoreJournal::kFileName).c_str(), aside.c_str()) != 0) _memoryOnly = true;
+      StorageNotice::Raise("Some recent changes could not be restored; they are kept in " + NameOf(aside));
+      return;
+    }
+    _dirty.insert(path);
+  }
+}
+
+void DataManager::IndexKeys() {
   size_t lineCount = 0;
-  for (const auto& file : files) lineCount += file.lines.size();
-  keys.reserve(lineCount);
+  for (const auto& file : keyStringsForFileDict) lineCount += file.lines.size();
+  keyValueDict.reserve(lineCount);
   KeyValue kv;
-  for (const auto& file : files) {
+  for (const auto& file : keyStringsForFileDict) {
     size_t skipped = 0, firstSkipped = 0;
     for (size_t i = 0; i < file.lines.size(); ++i) {
       if (!DecodeLine(file.lines[i], kv)) {
         if (skipped++ == 0) firstSkipped = i;
         continue;
       }
-      auto [it, added] = keys.try_emplace(kv.key);
+      auto [it, added] = keyValueDict.try_emplace(kv.key);
       if (added) {
         it->second.key = kv.key;
         it->second.value = std::move(kv.value);
         it->second.lineNo = static_cast<int>(i);
         it->second.filePath = file.path;
       } else {
-        shadowed.insert(kv.key);  // the first line wins
+        _shadowed.insert(kv.key);  // the first line wins
       }
     }
     if (skipped)
@@ -247,9 +233,6 @@ void DataManager::Init() {
                         " line(s) that are not key-value records, first at line " + std::to_string(firstSkipped + 1) +
                         "; they are kept in the file");
   }
-  keyStringsForFileDict = std::move(files);
-  keyValueDict = std::move(keys);
-  _shadowed = std::move(shadowed);
 }
 
 // ---- static operations ----
@@ -282,11 +265,19 @@ void DataManager::DeleteKey(const std::string& key) { instance().Delete(key); }
 
 void DataManager::DeleteAll() {
   DataManager& self = instance();
-  {
-    std::lock_guard<std::mutex> lock(lockObj());
+  self._journal.Discard();
+  try {
+    std::lock_guard<std::recursive_mutex> lock(lockObj());
     for (const auto& path : Files::ListFiles(AppFolders::persistentDataPath())) Files::Delete(path);
+  } catch (const IOException& e) {
+    StorageNotice::CannotSave(e.what());
   }
   self.Init();
+}
+
+void DataManager::Save() {
+  instance().Apply(npos);
+  Preferences::Save(true);
 }
 
 // ---- inspection ----
@@ -316,45 +307,33 @@ size_t DataManager::FileIndex(const std::string& path) const {
 }
 
 std::string DataManager::NewFilePath() const {
-  auto name = [](size_t n) {
-    return folderPath + AppFolders::DirectorySeparator + "data_" + std::to_string(n) + "_file.json";
-  };
+  auto name = [](size_t n) { return PathOf("data_" + std::to_string(n) + "_file.json"); };
   std::string path = name(keyStringsForFileDict.size());
-  // A missing listed file leaves a gap, so the count can name a file still in use: take the first free name.
-  for (size_t n = 0; FileIndex(path) != npos; ++n) path = name(n);
+  // A missing file leaves a gap, so the count can name a file in use; and a name taken on disk by
+  // anything the store did not load is never written over. Take the first free name then.
+  for (size_t n = 0; FileIndex(path) != npos || ExistsAsAnything(path); ++n) path = name(n);
   return path;
 }
 
 void DataManager::WriteFileList() {
-  FilePaths list;
-  for (const auto& f : keyStringsForFileDict) list.filePtahs.push_back(f.path);
   ordered_json j;
-  j["filePtahs"] = list.filePtahs;
+  j["filePtahs"] = filePaths();
   Preferences::SetString(filePathKey, j.dump());
-}
-
-void DataManager::Rewrite(const FileLines& file) {
-  std::lock_guard<std::mutex> lock(lockObj());
-  Files::WriteAllLines(file.path, file.lines);
 }
 
 void DataManager::Write(const std::string& key, const std::string& value) {
   std::string line = EncodeLine(key, value);
+  _lastWriteFrame = _frame;
 
   if (auto it = keyValueDict.find(key); it != keyValueDict.end()) {
     KeyValueWithDetails& e = it->second;
     size_t fi = FileIndex(e.filePath);
     if (fi == npos) throw InvalidOperationException("DataManager: the file of key '" + key + "' is not loaded");
     FileLines& file = keyStringsForFileDict[fi];
-    std::string oldValue = std::exchange(e.value, value);
-    std::string oldLine = std::exchange(file.lines[static_cast<size_t>(e.lineNo)], std::move(line));
-    try {
-      Rewrite(file);
-    } catch (...) {
-      e.value = std::move(oldValue);
-      file.lines[static_cast<size_t>(e.lineNo)] = std::move(oldLine);
-      throw;
-    }
+    e.value = value;
+    _journal.Put(NameOf(file.path), e.lineNo, line);
+    file.lines[static_cast<size_t>(e.lineNo)] = std::move(line);
+    _dirty.insert(file.path);
     return;
   }
 
@@ -365,18 +344,11 @@ void DataManager::Write(const std::string& key, const std::string& value) {
       break;
     }
   }
-  bool newFile = fi == npos;
-  if (newFile) {
-    // Listed before it is written: a crash in between leaves a listed file that is missing, which
-    // loading skips, never an unlisted file holding keys.
+  if (fi == npos) {
     keyStringsForFileDict.push_back({NewFilePath(), {}});
     fi = keyStringsForFileDict.size() - 1;
-    try {
-      WriteFileList();
-    } catch (...) {
-      keyStringsForFileDict.pop_back();
-      throw;
-    }
+    _journal.NewFile(NameOf(keyStringsForFileDict[fi].path));
+    _listChanged = true;
   }
   FileLines& file = keyStringsForFileDict[fi];
   KeyValueWithDetails& e = keyValueDict[key];
@@ -384,32 +356,23 @@ void DataManager::Write(const std::string& key, const std::string& value) {
   e.value = value;
   e.lineNo = static_cast<int>(file.lines.size());
   e.filePath = file.path;
+  _journal.Add(NameOf(file.path), line);
   file.lines.push_back(std::move(line));
-  try {
-    Rewrite(file);
-  } catch (...) {
-    file.lines.pop_back();
-    keyValueDict.erase(key);
-    if (newFile) keyStringsForFileDict.pop_back();  // still listed; loading skips it while it is missing
-    throw;
-  }
+  _dirty.insert(file.path);
 }
 
-std::vector<DataManager::KeyValueWithDetails*> DataManager::RemoveLine(FileLines& file, int lineNo) {
-  std::vector<KeyValueWithDetails*> moved;
+void DataManager::RemoveLine(FileLines& file, int lineNo) {
   file.lines.erase(file.lines.begin() + lineNo);
+  _journal.Del(NameOf(file.path), lineNo);
+  _dirty.insert(file.path);
   KeyValue kv;
   for (size_t i = static_cast<size_t>(lineNo); i < file.lines.size(); ++i) {
     if (!DecodeLine(file.lines[i], kv)) continue;
     auto it = keyValueDict.find(kv.key);
     // Only the entry that lives on this very line moves; a later duplicate of a key does not.
-    if (it != keyValueDict.end() && it->second.filePath == file.path &&
-        it->second.lineNo == static_cast<int>(i) + 1) {
+    if (it != keyValueDict.end() && it->second.filePath == file.path && it->second.lineNo == static_cast<int>(i) + 1)
       --it->second.lineNo;
-      moved.push_back(&it->second);
-    }
   }
-  return moved;
 }
 
 void DataManager::Delete(const std::string& key) {
@@ -417,45 +380,84 @@ void DataManager::Delete(const std::string& key) {
   if (it == keyValueDict.end()) return;
   size_t fi = FileIndex(it->second.filePath);
   if (fi == npos) throw InvalidOperationException("DataManager: the file of key '" + key + "' is not loaded");
-  FileLines& file = keyStringsForFileDict[fi];
-  KeyValueWithDetails removed = std::move(it->second);
+  _lastWriteFrame = _frame;
+  int lineNo = it->second.lineNo;
   keyValueDict.erase(it);
-  std::string removedLine = file.lines[static_cast<size_t>(removed.lineNo)];
-  std::vector<KeyValueWithDetails*> moved = RemoveLine(file, removed.lineNo);
-  try {
-    Rewrite(file);
-  } catch (...) {
-    for (auto* e : moved) ++e->lineNo;
-    file.lines.insert(file.lines.begin() + removed.lineNo, std::move(removedLine));
-    keyValueDict.emplace(key, std::move(removed));
-    throw;
-  }
+  RemoveLine(keyStringsForFileDict[fi], lineNo);
   if (_shadowed.count(key)) RemoveShadowedLines(key);
 }
 
 // Later lines of a deleted key would bring its old value back at the next load.
 void DataManager::RemoveShadowedLines(const std::string& key) {
   KeyValue kv;
-  for (auto& file : keyStringsForFileDict) {
-    std::vector<std::string> before;
-    std::vector<KeyValueWithDetails*> moved;
-    for (size_t i = file.lines.size(); i-- > 0;) {
-      if (DecodeLine(file.lines[i], kv) && kv.key == key) {
-        if (before.empty()) before = file.lines;
-        auto m = RemoveLine(file, static_cast<int>(i));
-        moved.insert(moved.end(), m.begin(), m.end());
-      }
-    }
-    if (before.empty()) continue;
-    try {
-      Rewrite(file);
-    } catch (...) {
-      file.lines = std::move(before);
-      for (auto* e : moved) ++e->lineNo;
-      throw;
+  for (auto& file : keyStringsForFileDict)
+    for (size_t i = file.lines.size(); i-- > 0;)
+      if (DecodeLine(file.lines[i], kv) && kv.key == key) RemoveLine(file, static_cast<int>(i));
+  _shadowed.erase(key);
+}
+
+// ---- committing ----
+
+void DataManager::EndFrame() {
+  ++_frame;
+  Preferences::Save();  // retries preference writes that are waiting
+  if (!Commit(false)) return;
+  bool idle = _frame - _lastWriteFrame >= applyAfterIdleFrames;
+  uint64_t journal = _journal.committedBytes();
+  if ((_dirty.empty() && !_listChanged) || (!idle && journal < applyAtJournalBytes) || _frame < _nextRetryFrame) return;
+  // One file per frame, so that no frame pays for many rewrites; all at once should writes keep
+  // the files from ever all being current.
+  Apply(journal >= 4 * applyAtJournalBytes ? npos : 1);
+}
+
+bool DataManager::Commit(bool force) {
+  if (_memoryOnly) {
+    _journal.Discard();  // nothing this run writes may reach the disk
+    return false;
+  }
+  if (!_journal.hasQueued()) return true;
+  if (!force && _frame < _nextRetryFrame) return false;
+  std::string error;
+  if (_journal.Commit(error)) return true;
+  CannotSave(error);
+  _nextRetryFrame = _frame + kRetryAfterFrames;
+  return false;
+}
+
+bool DataManager::Apply(size_t maxFiles) {
+  if (!Commit(true)) return false;
+  if (_dirty.empty() && !_listChanged) return true;
+  std::vector<std::string> files(_dirty.begin(), _dirty.end());
+  if (files.size() > maxFiles) files.resize(maxFiles);
+  // Marks first: after a crash in the middle of the rewrites, replay tells rewritten files apart.
+  for (const auto& path : files) {
+    if (const auto* lines = linesOf(path)) {
+      uint64_t size = 0;
+      std::string hash = StoreJournal::ContentHash(*lines, size);
+      _journal.Mark(NameOf(path), static_cast<long long>(size), hash);
     }
   }
-  _shadowed.erase(key);
+  if (!Commit(true)) return false;
+  _journal.ReleaseReserve();
+  try {
+    std::lock_guard<std::recursive_mutex> lock(lockObj());
+    for (const auto& path : files) {
+      if (const auto* lines = linesOf(path)) Files::WriteAllLines(path, *lines);
+      _dirty.erase(path);
+    }
+  } catch (const IOException& e) {
+    CannotSave(e.what());  // the journal still holds every change; tried again later
+    _nextRetryFrame = _frame + kRetryAfterFrames;
+    return false;
+  }
+  if (!_dirty.empty()) return true;  // the rest in later frames
+  if (_listChanged) {
+    WriteFileList();
+    _listChanged = false;
+  }
+  std::string error;
+  if (!_journal.Clear(error)) CannotSave(error);  // the files hold its state: replaying it changes nothing
+  return true;
 }
 
 }  // namespace fs

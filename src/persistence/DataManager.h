@@ -1,19 +1,28 @@
 // DataManager: the game's own key-value store, kept beside the preference store. String values in
 // JSON-lines files ("data_" + N + "_file.json") in the app data folder, one {"key":..,"value":..}
 // record per line, at most 10000 lines per file; the list of files lives under the preference
-// "file_path". Every key remembers its file and line, so a write rewrites exactly one file
-// (atomically). Reads are served from memory; the files are read only by Init.
+// "file_path". Every key remembers its file and line. Reads are served from memory.
 //
-// A line that does not decode is skipped on load but kept in its file, so a torn or foreign line
-// never hides the keys after it and is never dropped by a later rewrite.
+// Writes cost no frame: each changes memory and queues a journal record (StoreJournal); the
+// frame's records are committed together at its end, and the files the journal touched are
+// rewritten (atomically) between frames once writes pause, at pause and at quit, or on the next
+// load after a crash. The files at rest keep exactly the layout a direct rewrite would give.
+//
+// Storage failures never stop the game: a write that cannot be committed stays in memory and is
+// retried, and StorageNotice tells the player. The files loaded are the data folder's own
+// data_<N>_file.json files, whatever the stored list says, so a lost or stale list never hides
+// them; a store file that cannot be read keeps the whole store in memory for the run, so it is
+// never replaced. A line that does not decode is skipped on load but kept in its file.
 #pragma once
 
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "core/Singleton.h"
+#include "persistence/StoreJournal.h"
 
 namespace fs {
 
@@ -38,12 +47,14 @@ class DataManager : public Singleton<DataManager> {
   static constexpr int maxLinePerFile = 10000;
   static constexpr const char* filePathKey = "file_path";
   static inline std::string folderPath;
+  // Frames without a write after which the journal is applied to the files.
+  static constexpr int applyAfterIdleFrames = 120;
+  // Journal size at which it is applied at the end of the frame whatever happens.
+  static constexpr uint64_t applyAtJournalBytes = 256 * 1024;
 
-  // The live store; made on a persistent scene object "DataManager" when there is none. Raises
-  // IOException when the files cannot be read; the next call tries again.
+  // The live store; made on a persistent scene object "DataManager" when there is none.
   static DataManager& instance();
 
-  // Writes raise IOException when the file cannot be written; memory then stays as the disk is.
   // A key or value that is not valid UTF-8 raises ArgumentException and changes nothing.
   static void SetString(const std::string& key, const std::string& value);
   static void SetInt(const std::string& key, int value);
@@ -54,11 +65,12 @@ class DataManager : public Singleton<DataManager> {
   static float GetFloat(const std::string& key, float defValue = 0.0f);
   static bool HasKey(const std::string& key);
   static void DeleteKey(const std::string& key);
-  // Deletes every file directly inside the app data folder, then loads again.
+  // Deletes every file directly inside the app data folder (the journal too), then loads again.
   static void DeleteAll();
+  // Commits what is queued and rewrites the files the journal touched, now.
+  static void Save();
 
-  // Loads the listed files from the app data folder, replacing what is in memory. IOException when
-  // a listed file cannot be read; memory then stays as it was (and a new store is not registered).
+  // Loads the data folder's store files and replays the journal, replacing what is in memory.
   void Init();
 
   // Text forms: ints in decimal, floats in the shortest invariant decimal text that reads back exactly.
@@ -77,9 +89,15 @@ class DataManager : public Singleton<DataManager> {
   std::vector<std::string> filePaths() const;
   const std::vector<std::string>* linesOf(const std::string& path) const;
   const KeyValueWithDetails* find(const std::string& key) const;
+  // True when nothing this run writes reaches the disk (a store file could not be read).
+  bool memoryOnly() const { return _memoryOnly; }
 
  protected:
   void OnInit() override { Init(); }
+  void LateUpdate() override;
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
+  void OnDestroy() override;
 
  private:
   struct FileLines {
@@ -89,19 +107,34 @@ class DataManager : public Singleton<DataManager> {
 
   void Write(const std::string& key, const std::string& value);
   void Delete(const std::string& key);
-  // Removes the line and moves the keys after it up by one; returns the keys it moved.
-  std::vector<KeyValueWithDetails*> RemoveLine(FileLines& file, int lineNo);
+  // Removes the line (journaled) and moves the keys after it up by one.
+  void RemoveLine(FileLines& file, int lineNo);
   size_t FileIndex(const std::string& path) const;  // npos when unknown
   std::string NewFilePath() const;
   void WriteFileList();
-  void Rewrite(const FileLines& file);
   void RemoveShadowedLines(const std::string& key);
+  void IndexKeys();
+  void Replay(const std::vector<StoreJournal::Op>& ops);
+
+  // End of a frame: commit the queued records; once writes paused (or the journal grew), rewrite
+  // one touched file.
+  void EndFrame();
+  bool Commit(bool force);
+  // Rewrites up to `maxFiles` of the files the journal touched; the journal goes once all are current.
+  bool Apply(size_t maxFiles);
+  void CannotSave(const std::string& reason);
 
   // Iteration order is the store's file order: loaded files, then files created later.
   std::vector<FileLines> keyStringsForFileDict;
   std::unordered_map<std::string, KeyValueWithDetails> keyValueDict;
   // Keys with later duplicate lines, which must go too when the key is deleted.
   std::unordered_set<std::string> _shadowed;
+
+  StoreJournal _journal;
+  std::set<std::string> _dirty;  // files changed since they were last written
+  bool _listChanged = false;     // the stored file list is behind
+  bool _memoryOnly = false;
+  long long _frame = 0, _lastWriteFrame = 0, _nextRetryFrame = 0;
 };
 
 }  // namespace fs

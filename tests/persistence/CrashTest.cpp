@@ -1,6 +1,7 @@
-// Kills a writing process with SIGKILL at random moments, many times over. After every kill each
-// store file must decode line by line, and the store must hold exactly what the returned writes
-// stored (plus, at most, the one write that was in flight).
+// Kills a writing process with SIGKILL at random moments, many times over: while it queues writes,
+// commits a frame's journal batch, or rewrites the files. After every kill the store must load
+// exactly what the frames that ended had written (plus, at most, the whole batch of the frame in
+// flight), and once loaded every store file must decode line by line and hold the same.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -146,18 +147,22 @@ TEST_F(CrashTest, KilledWritersNeverLoseAReturnedWrite) {
       ++done;
     }
 
+    Model withInFlight = model;
+    for (unsigned long s = done; s < done + CrashBatchAt(done); ++s) Apply(CrashOpAt(s), withInFlight);
+
+    // DataManager loads the files and replays the journal.
+    Restart();
+    Model loaded;
+    for (const auto& [key, value] : withInFlight)
+      if (DataManager::HasKey(key)) loaded[key] = DataManager::GetString(key);
+    for (const auto& [key, value] : model)
+      if (DataManager::HasKey(key)) loaded[key] = DataManager::GetString(key);
+    ASSERT_TRUE(loaded == model || loaded == withInFlight) << "after kill " << run << " at step " << done;
+    // Loading applied the journal: the files themselves, read without DataManager, say the same.
     std::string problem;
     Model onDisk = ReadStoreFiles(problem);
     ASSERT_EQ(problem, "") << "after kill " << run;
-    Model withInFlight = model;
-    Apply(CrashOpAt(done), withInFlight);
-    ASSERT_TRUE(onDisk == model || onDisk == withInFlight) << "after kill " << run << " at step " << done;
-
-    // And DataManager itself loads the same.
-    Restart();
-    for (const auto& [key, value] : onDisk) ASSERT_EQ(DataManager::GetString(key, "<absent>"), value) << key;
-    CrashOp inFlight = CrashOpAt(done);
-    EXPECT_EQ(DataManager::HasKey(inFlight.key), onDisk.count(inFlight.key) == 1);
+    ASSERT_TRUE(onDisk == loaded) << "after kill " << run << " at step " << done;
     DestroyImmediate(&DataManager::instance().sceneObject());
     Preferences::Close();
   }

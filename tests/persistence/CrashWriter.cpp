@@ -1,5 +1,7 @@
 // Helper of the crash test: applies the test's operation sequence to the line store from a given
-// step on, forever, and reports each step on stdout once its call has returned. The test kills it.
+// step on, forever, a batch of steps per frame, and reports each step on stdout once the frame that
+// made it has ended (and so committed it). Every fifth frame also pauses the app, which applies the
+// journal to the files, so kills land in the middle of those rewrites too. The test kills it.
 #include <unistd.h>
 
 #include <cstdio>
@@ -17,14 +19,21 @@ int main(int argc, char** argv) {
   }
   fs::AppFolders::UseProfile(argv[1]);
   fs::World world;
-  for (unsigned long step = std::stoul(argv[2]);; ++step) {
-    fs::testing::CrashOp op = fs::testing::CrashOpAt(step);
-    if (op.erase) {
-      fs::DataManager::DeleteKey(op.key);
-    } else {
-      fs::DataManager::SetString(op.key, op.value);
+  unsigned long step = std::stoul(argv[2]);
+  for (int frame = 1;; ++frame) {
+    unsigned long first = step, count = fs::testing::CrashBatchAt(step);
+    for (; step < first + count; ++step) {
+      fs::testing::CrashOp op = fs::testing::CrashOpAt(step);
+      if (op.erase) {
+        fs::DataManager::DeleteKey(op.key);
+      } else {
+        fs::DataManager::SetString(op.key, op.value);
+      }
     }
-    std::string ack = std::to_string(step) + "\n";
+    world.Step(1.0f / 60.0f);
+    if (frame % 5 == 0) world.SendApplicationPause(true);
+    std::string ack;
+    for (unsigned long s = first; s < step; ++s) ack += std::to_string(s) + "\n";
     if (::write(1, ack.data(), ack.size()) != static_cast<ssize_t>(ack.size())) return 1;
   }
 }

@@ -35,7 +35,7 @@ TEST_F(PrefManagerTest, BoolsAreTrueOnlyForAStoredOne) {
 TEST_F(PrefManagerTest, LockFlagsAreStoredInvertedInTheLineStore) {
   EXPECT_TRUE(PrefManagerSim::IsLocked("12"));
   PrefManagerSim::SetLocked("12", false);
-  EXPECT_EQ(Files::ReadAllLines(File(0)), std::vector<std::string>{Line("locked_12", "1")});
+  EXPECT_EQ(LinesOnDisk(File(0)), std::vector<std::string>{Line("locked_12", "1")});
   EXPECT_FALSE(PrefManagerSim::IsLocked("12"));
   EXPECT_FALSE(Preferences::HasKey("locked_12"));
   PrefManagerSim::SetLocked("12", true);
@@ -88,7 +88,7 @@ TEST_F(PrefManagerTest, DeletingEveryPreferenceKeepsTheLineStoreFiles) {
   EXPECT_EQ(PrefManagerSim::GetSelectedGun(), "0");
   EXPECT_EQ(Preferences::GetInt(PrefKeys::Coins.name, PrefKeys::Coins.def), 0);
   EXPECT_FALSE(Preferences::HasKey("file_path"));
-  EXPECT_EQ(Files::ReadAllLines(File(0)), std::vector<std::string>{Line("locked_12", "1")});
+  EXPECT_EQ(LinesOnDisk(File(0)), std::vector<std::string>{Line("locked_12", "1")});
 }
 
 TEST(KeysTest, CompositeKeysJoinPrefixAndIdWithoutSeparator) {

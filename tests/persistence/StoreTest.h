@@ -9,6 +9,7 @@
 #include "platform/storage/AppFolders.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/PreferenceStore.h"
+#include "platform/storage/StorageNotice.h"
 #include "platform/storage/TempFolder.h"
 
 namespace fs::testing {
@@ -18,6 +19,7 @@ class StoreTest : public WorldTest {
   void SetUp() override {
     WorldTest::SetUp();
     AppFolders::UseProfile(profile.path());
+    StorageNotice::Reset();
   }
   void TearDown() override {
     WorldTest::TearDown();
@@ -35,6 +37,20 @@ class StoreTest : public WorldTest {
     std::string s = "{\"filePtahs\":[";
     for (size_t i = 0; i < paths.size(); ++i) s += (i ? ",\"" : "\"") + paths[i] + "\"";
     return s + "]}";
+  }
+  // A store file as it is at rest, once the journal was applied.
+  static std::string OnDisk(const std::string& path) {
+    DataManager::Save();
+    return Slurp(path);
+  }
+  static std::vector<std::string> LinesOnDisk(const std::string& path) {
+    DataManager::Save();
+    return Files::ReadAllLines(path);
+  }
+  static bool Noticed(const std::string& part) {
+    for (const auto& n : StorageNotice::raised())
+      if (n.find(part) != std::string::npos) return true;
+    return false;
   }
   // What a new run of the game sees: the store is made again and loads from disk.
   static void Restart() {

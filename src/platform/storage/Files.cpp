@@ -137,6 +137,8 @@ void Delete(const std::string& path) {
   if (::unlink(path.c_str()) != 0 && errno != ENOENT) Fail("cannot delete", path, errno);
 }
 
+void SyncFolderOf(const std::string& path) { SyncFolder(ParentOf(path)); }
+
 std::vector<std::string> ListFiles(const std::string& folder) {
   std::vector<std::string> out;
   std::error_code ec;

@@ -29,6 +29,8 @@ void WriteAllBytes(const std::string& path, std::string_view bytes);
 void Create(const std::string& path);
 // Removes a file; a missing file is not an error.
 void Delete(const std::string& path);
+// Makes a create, rename or delete in the file's folder durable.
+void SyncFolderOf(const std::string& path);
 // Full paths of the regular files directly inside `folder`, sorted; empty when it does not exist.
 std::vector<std::string> ListFiles(const std::string& folder);
 // Creates the folder and its parents when missing.

@@ -1,7 +1,7 @@
-// libFuzzer target: arbitrary bytes as a store file (or as the stored file list), loaded by
-// DataManager, then written to. Traps when the shortcut decoder and the JSON parser disagree on a
-// line, when a key's line number is wrong, when memory and disk differ after a write, or when a
-// raw line the store could not read is lost.
+// libFuzzer target: arbitrary bytes as a store file (or, after an 'L', as the stored file list; after
+// a 'J', as the store's journal), loaded by DataManager, then written to. Traps when the shortcut
+// decoder and the JSON parser disagree on a line, when a key's line number is wrong, when memory
+// and disk differ once the journal was applied, or when a raw line the store could not read is lost.
 #include <unistd.h>
 
 #include <cstdint>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "persistence/DataManager.h"
+#include "persistence/StoreJournal.h"
 #include "platform/core/Debug.h"
 #include "platform/core/World.h"
 #include "platform/storage/AppFolders.h"
@@ -27,10 +28,11 @@ using namespace fs;
     if (!(cond)) __builtin_trap(); \
   } while (0)
 
-std::string g_file0, g_file1;
+std::string g_file0, g_file1, g_journal;
 
 void CheckMatchesDisk() {
   DataManager& store = DataManager::instance();
+  DataManager::Save();
   for (const auto& path : store.filePaths()) FUZZ_CHECK(*store.linesOf(path) == Files::ReadAllLines(path));
 }
 
@@ -52,6 +54,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   new World();  // lives for the whole run
   g_file0 = AppFolders::persistentDataPath() + "/data_0_file.json";
   g_file1 = AppFolders::persistentDataPath() + "/data_1_file.json";
+  g_journal = AppFolders::persistentDataPath() + "/" + StoreJournal::kFileName;
   std::atexit([] { std::filesystem::remove_all(std::filesystem::path(g_file0).parent_path().parent_path()); });
   return 0;
 }
@@ -60,9 +63,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string input(reinterpret_cast<const char*>(data), size);
   const std::string list = "{\"filePtahs\":[\"" + g_file0 + "\",\"" + g_file1 + "\"]}";
   Files::Delete(g_file1);
+  Files::Delete(g_journal);
+  for (const auto& f : Files::ListFiles(AppFolders::persistentDataPath()))
+    if (f.find(".unreplayed-") != std::string::npos) Files::Delete(f);
   if (!input.empty() && input[0] == 'L') {  // the rest is the stored file list
     Files::WriteAllLines(g_file0, {DataManager::EncodeLine("a", "1")});
     Preferences::SetString(DataManager::filePathKey, input.substr(1));
+  } else if (!input.empty() && input[0] == 'J') {  // the rest is the journal
+    Files::WriteAllLines(g_file0, {DataManager::EncodeLine("a", "1"), DataManager::EncodeLine("b", "2")});
+    Files::WriteAllBytes(g_journal, input.substr(1));
+    Preferences::SetString(DataManager::filePathKey, list);
+    DataManager& store = DataManager::instance();
+    store.Init();
+    if (store.memoryOnly()) return 0;
+    CheckMatchesDisk();  // whatever of it replayed is in the files now
+    return 0;
   } else {
     Files::WriteAllBytes(g_file0, input);
     Preferences::SetString(DataManager::filePathKey, list);
