@@ -3,13 +3,16 @@
 // entries with that state applied; it keeps coins and diamonds and unlocks items for coins.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "economy/Catalogue.h"
 #include "economy/ColorItems.h"
 #include "economy/Items.h"
+#include "persistence/SavePartFactory.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 
@@ -67,6 +70,7 @@ class ResourceManager : public Component {
 
   // Configured.
   Ref<GunsScriptable> _gunsScriptable;
+  std::vector<Ref<Database::SavePartFactory>> _savePartFactories;  // what a saved look holds
   Ref<PropertyAndTextureGroupScriptable> _defaultPropertyAndTextureGroupScriptable;
   Ref<ColorPropertyGroup> _defaultColorPropertyGroup;
   Ref<ColorSwatchGroup> _colorSwatchGroup;
@@ -105,6 +109,10 @@ class ResourceManager : public Component {
   static PopUpTexts* NoAdsData();
   static SceneObject* RapidshotResource();
 
+  // The configured save-part factories, in order; the factory of one kind of save part (nullptr).
+  static std::vector<Database::SavePartFactory*> savePartFactories();
+  static Database::SavePartFactory* GetFactory(std::type_index saveType);
+
   // Merges the catalogue with the saved state once; grants the start-up coins to a new player.
   static void Init();
   static bool Inilized() { return inilized; }
@@ -117,6 +125,7 @@ class ResourceManager : public Component {
   static ResourceManager& Initialised();
 
   std::vector<UpdatedGunDetailsDecorator> gunDetailsList;
+  std::map<std::type_index, Database::SavePartFactory*> typeVsSavePartFactory;
   static inline Ref<ResourceManager> s_instance;
   static inline bool inilized = false;
 };
