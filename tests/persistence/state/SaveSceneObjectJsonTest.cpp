@@ -1,0 +1,124 @@
+// The stored form of a saved look: its exact text, and the reader's refusals.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "persistence/SaveSceneObjectJson.h"
+
+namespace fs::Database {
+namespace {
+
+std::unique_ptr<SaveSceneObject> SampleTree() {
+  auto root = std::make_unique<SaveSceneObject>();
+  root->name = "Gun_0_0";
+  auto stock = std::make_unique<SaveSceneObject>();
+  stock->name = "Stock";
+  stock->isEnabled = false;
+  auto material = std::make_unique<MaterialSavePart>();
+  material->materialName = "Camo";
+  material->propertyAndColors = {{"_CamoRedTint", Color{0.1f, 0.5f, 1.0f, 1.0f}}};
+  material->propertyAndTextures = {{"_CamoPatternMap", "camo/woodland"}};
+  auto sprite = std::make_unique<SpriteSavePart>();
+  sprite->spriteName = "star";
+  sprite->isPacked = true;
+  sprite->texAtlasName = "Badges";
+  auto plain = std::make_unique<SpriteSavePart>();
+  plain->spriteName = "icon/coin";
+  // material first in the node, sprites after: the stored form still splits them by kind
+  stock->saveParts.push_back(std::move(material));
+  stock->saveParts.push_back(std::move(sprite));
+  stock->saveParts.push_back(std::move(plain));
+  stock->parent = root.get();
+  root->childs.push_back(std::move(stock));
+  return root;
+}
+
+const char* kSampleText =
+    R"({"name":"Gun_0_0","isEnabled":true,"childs":[{"name":"Stock","isEnabled":false,"childs":[],)"
+    R"("spriteSaveParts":[{"spriteName":"star","isPacked":true,"texAtlasName":"Badges"},)"
+    R"({"spriteName":"icon/coin","isPacked":false,"texAtlasName":""}],)"
+    R"("materialSaveParts":[{"materialName":"Camo","propertyAndColors":[{"name":"_CamoRedTint","color":{"r":0.1,"g":0.5,"b":1.0,"a":1.0}}],)"
+    R"("propertyAndTextures":[{"name":"_CamoPatternMap","textureName":"camo/woodland"}]}]}],)"
+    R"("spriteSaveParts":[],"materialSaveParts":[]})";
+
+TEST(SaveSceneObjectJson, WritesTheMembersInOrderWithoutSpaces) {
+  EXPECT_EQ(SaveSceneObjectJson(*SampleTree()).ToJson(), kSampleText);
+}
+
+TEST(SaveSceneObjectJson, ReadsBackToTheSameTextWithSpritePartsFirst) {
+  std::string error;
+  auto stored = SaveSceneObjectJson::FromJson(kSampleText, &error);
+  ASSERT_TRUE(stored) << error;
+  EXPECT_EQ(stored->ToJson(), kSampleText);
+  auto tree = stored->GetSaveSceneObject();
+  ASSERT_EQ(tree->childs.size(), 1u);
+  SaveSceneObject& stock = *tree->childs[0];
+  EXPECT_EQ(stock.parent, tree.get());
+  EXPECT_EQ(stock.fullPath(), "Gun_0_0/Stock");
+  ASSERT_EQ(stock.saveParts.size(), 3u);
+  EXPECT_NE(dynamic_cast<SpriteSavePart*>(stock.saveParts[0].get()), nullptr);
+  EXPECT_NE(dynamic_cast<SpriteSavePart*>(stock.saveParts[1].get()), nullptr);
+  auto* material = dynamic_cast<MaterialSavePart*>(stock.saveParts[2].get());
+  ASSERT_NE(material, nullptr);
+  EXPECT_FLOAT_EQ(material->propertyAndColors[0].color.r, 0.1f);
+}
+
+TEST(SaveSceneObjectJson, AbsentListsAndPartMembersReadAsEmpty) {
+  auto stored = SaveSceneObjectJson::FromJson(R"({"name":"A","isEnabled":false,"spriteSaveParts":[{}],"extra":1})");
+  ASSERT_TRUE(stored);
+  EXPECT_FALSE(stored->isEnabled);
+  EXPECT_TRUE(stored->childs.empty());
+  ASSERT_EQ(stored->spriteSaveParts.size(), 1u);
+  EXPECT_EQ(stored->spriteSaveParts[0].spriteName, "");
+}
+
+std::string Nested(int depth) {
+  std::string text;
+  for (int i = 0; i < depth; ++i) text += R"({"name":"n","isEnabled":true,"childs":[)";
+  text += R"({"name":"leaf","isEnabled":true})";
+  for (int i = 0; i < depth; ++i) text += "]}";
+  return text;
+}
+
+TEST(SaveSceneObjectJson, RefusesWhatIsNotAStoredTree) {
+  struct Case {
+    const char* what;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"not JSON", R"({"name":"A","isEnabled":tru)"},
+      {"empty", ""},
+      {"a list at the top", R"([{"name":"A","isEnabled":true}])"},
+      {"no name", R"({"isEnabled":true,"childs":[]})"},
+      {"a number as name", R"({"name":7,"isEnabled":true})"},
+      {"no flag", R"({"name":"A"})"},
+      {"a number as flag", R"({"name":"A","isEnabled":1})"},
+      {"childs not a list", R"({"name":"A","isEnabled":true,"childs":{}})"},
+      {"a child that is text", R"({"name":"A","isEnabled":true,"childs":["B"]})"},
+      {"a child without a name", R"({"name":"A","isEnabled":true,"childs":[{"isEnabled":true}]})"},
+      {"text as a colour channel",
+       R"({"name":"A","isEnabled":true,"materialSaveParts":[{"materialName":"M","propertyAndColors":[{"name":"_CamoRedTint","color":{"r":"1","g":0,"b":0,"a":1}}]}]})"},
+      {"a colour channel out of float range",
+       R"({"name":"A","isEnabled":true,"materialSaveParts":[{"propertyAndColors":[{"name":"x","color":{"r":1e300,"g":0,"b":0,"a":1}}]}]})"},
+      {"a colour without channels", R"({"name":"A","isEnabled":true,"materialSaveParts":[{"propertyAndColors":[{"name":"x"}]}]})"},
+      {"text as isPacked", R"({"name":"A","isEnabled":true,"spriteSaveParts":[{"spriteName":"s","isPacked":"yes"}]})"},
+      {"a number as texture name",
+       R"({"name":"A","isEnabled":true,"materialSaveParts":[{"propertyAndTextures":[{"name":"p","textureName":3}]}]})"},
+      {"10,000 levels deep", Nested(10000)},
+      {"one level too deep", Nested(SaveSceneObjectJson::MAX_DEPTH + 1)},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(SaveSceneObjectJson::FromJson(c.text, &error)) << c.what;
+    EXPECT_FALSE(error.empty()) << c.what;
+  }
+  EXPECT_TRUE(SaveSceneObjectJson::FromJson(Nested(SaveSceneObjectJson::MAX_DEPTH)));
+}
+
+TEST(MaterialSavePart, StoresTheNameWithoutInstanceSuffixOrSpaces) {
+  EXPECT_EQ(MaterialSavePart::StoredName("Camo Steel (Instance) (Instance)"), "CamoSteel");
+  EXPECT_EQ(MaterialSavePart::StoredName("Walnut"), "Walnut");
+}
+
+}  // namespace
+}  // namespace fs::Database
