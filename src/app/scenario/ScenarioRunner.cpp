@@ -27,6 +27,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "app/scenario/LookCommands.h"
 #include "core/Application.h"
 #include "persistence/DataManager.h"
 
@@ -258,6 +259,16 @@ json PrefJson(const std::string& key) {
   return Preferences::GetString(key, "");
 }
 
+// The commands about objects' looks live in LookCommands.
+bool RunLook(World& world, const Line& l, std::ostream& out) {
+  try {
+    return RunLookCommand(l.words, l.rest, {[&world](const std::string& path) -> SceneObject& { return RequireObject(world, path); }, out});
+  } catch (const LookCommandError& e) {
+    if (e.scriptMistake) throw ScriptError(e.what());
+    throw ExpectationFailed(e.what());
+  }
+}
+
 }  // namespace
 
 int ScenarioRunner::Run(std::istream& script, const std::string& fileName) {
@@ -270,6 +281,7 @@ int ScenarioRunner::Run(std::istream& script, const std::string& fileName) {
       Line l = Split(text);
       if (l.words.empty() || l.words[0][0] == '#') continue;
       const std::string& cmd = l.words[0];
+      if (RunLook(_world, l, _out)) continue;
       if (cmd == "load") {
         Need(l, 2, "load SCENE-NAME | load #INDEX");
         std::string name = l.words.size() == 2 ? l.words[1] : l.rest[0];
