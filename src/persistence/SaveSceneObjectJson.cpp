@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -60,9 +61,9 @@ void Objects(const json& o, const char* key, const std::string& where, F each) {
 float Channel(const json& c, const char* key, const std::string& where) {
   const json* v = Member(c, key);
   Require(v && v->is_number(), where, (std::string("'") + key + "' is not a number").c_str());
-  float f = v->get<float>();
-  Require(std::isfinite(f), where, (std::string("'") + key + "' is out of range").c_str());
-  return f;
+  double d = v->get<double>();
+  Require(std::fabs(d) <= std::numeric_limits<float>::max(), where, (std::string("'") + key + "' is out of range").c_str());
+  return static_cast<float>(d);
 }
 
 MaterialSavePart ReadMaterial(const json& o, const std::string& where) {
