@@ -11,6 +11,7 @@
 #include "persistence/SaveAndRestore.h"
 #include "persistence/SavePartFactories.h"
 #include "persistence/SaveSceneObjectJson.h"
+#include "platform/data/Resources.h"
 #include "platform/render/Icons.h"
 #include "platform/render/Renderers.h"
 #include "platform/storage/PreferenceStore.h"
@@ -255,6 +256,35 @@ TEST_F(SaveAndRestoreTest, TheResourceManagerMapsEachKindToItsFactory) {
   twice.SetActive(false);
   twice.AddComponent<ResourceManager>()._savePartFactories = {&camoFactory, &another};
   EXPECT_THROW(twice.SetActive(true), ArgumentException);
+}
+
+}  // namespace
+}  // namespace fs::testing
+
+namespace fs::testing {
+namespace {
+
+// The shipped resource manager holds one factory of each kind, and the test rifle's look is
+// captured with both.
+class SavedLookContent : public StoreTest {
+ protected:
+  Resources resources{FS_SOURCE_ASSETS};
+};
+
+TEST_F(SavedLookContent, TheShippedManagerConfiguresBothFactories) {
+  {
+    Instantiate(*resources.Template("Economy/ResourceManager"));
+    EXPECT_NE(ResourceManager::GetFactory(typeid(Database::MaterialSavePart)), nullptr);
+    EXPECT_NE(ResourceManager::GetFactory(typeid(Database::SpriteSavePart)), nullptr);
+    SceneObject& rifle = Instantiate(*resources.Template("Looks/TestRifle"));
+    rifle.SetName("Gun_0_0");
+    auto& saver = *rifle.GetComponent<SaveAndRestore>();
+    saver.Init();
+    ASSERT_NE(saver.NodeAt("Gun_0_0/Decal"), nullptr);
+    EXPECT_EQ(saver.NodeAt("Gun_0_0/Decal")->saveParts.size(), 1u);
+    EXPECT_EQ(saver.NodeAt("Gun_0_0/Stock/B")->saveParts.size(), 1u);  // never shown, still captured
+    EXPECT_EQ(saver.NodeAt("Gun_0_0/Muzzle"), nullptr);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The stored form of a saved look: its exact text, and the reader's refusals.
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "persistence/SaveSceneObjectJson.h"
@@ -118,6 +121,44 @@ TEST(SaveSceneObjectJson, RefusesWhatIsNotAStoredTree) {
 TEST(MaterialSavePart, StoresTheNameWithoutInstanceSuffixOrSpaces) {
   EXPECT_EQ(MaterialSavePart::StoredName("Camo Steel (Instance) (Instance)"), "CamoSteel");
   EXPECT_EQ(MaterialSavePart::StoredName("Walnut"), "Walnut");
+}
+
+}  // namespace
+}  // namespace fs::Database
+
+namespace fs::Database {
+namespace {
+
+// Colours are written with the shortest digits that read back to the same float, in the JSON
+// serializer's layout for a number of that value.
+TEST(SaveSceneObjectJson, WritesColourChannelsAsTheSerializerWouldTheirShortestValue) {
+  for (float v : {0.0f, -0.0f, 1.0f, 0.5f, 0.1f, 0.35686275f, 1e-4f, 1.5e-4f, 1e-5f, 2.5e-7f, 12.75f, 1000.0f, 3e15f, 1.5e20f,
+                  -3.25f, 3.4028235e38f, 1.17549435e-38f}) {
+    SaveSceneObjectJson node;
+    node.name = "n";
+    MaterialSavePart m;
+    m.propertyAndColors = {{"c", Color{v, v, v, v}}};
+    node.materialSaveParts = {m};
+    nlohmann::ordered_json channel;
+    char shortest[32];
+    *std::to_chars(shortest, shortest + 31, v).ptr = '\0';
+    channel = std::strtod(shortest, nullptr);
+    std::string want = "\"r\":" + channel.dump() + ",";
+    EXPECT_NE(node.ToJson().find(want), std::string::npos) << v << " should be written as " << want << " in " << node.ToJson();
+    auto back = SaveSceneObjectJson::FromJson(node.ToJson());
+    ASSERT_TRUE(back) << v;
+    EXPECT_EQ(back->materialSaveParts[0].propertyAndColors[0].color.r, v);
+  }
+}
+
+TEST(SaveSceneObjectJson, EscapesNamesAsJsonText) {
+  SaveSceneObjectJson node;
+  node.name = "a \"quoted\" back\\slash\ttab\x01 ünï";
+  auto back = SaveSceneObjectJson::FromJson(node.ToJson());
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->name, node.name);
+  const std::string serialized = nlohmann::ordered_json{{"name", node.name}}.dump();
+  EXPECT_EQ(node.ToJson().substr(0, serialized.size() - 1), serialized.substr(0, serialized.size() - 1));
 }
 
 }  // namespace
