@@ -97,25 +97,21 @@ void BM_RestoreTree(benchmark::State& state) {
 }
 BENCHMARK(BM_RestoreTree)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+void BM_RestoreFromMemory(benchmark::State& state) {
+  Bench& b = Shared();
+  for (auto _ : state) b.saver->Refresh(true);
+}
+BENCHMARK(BM_RestoreFromMemory)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
-namespace {
-void BM_ReadText(benchmark::State& state) {
+void BM_ReadStoredText(benchmark::State& state) {
   Shared();
-  std::string text = *fs::Preferences::GetString("save_objectGun_0_0", "").data() ? fs::Preferences::GetString("save_objectGun_0_0", "") : "";
+  std::string text = Preferences::GetString("save_objectGun_0_0", "");
   state.counters["bytes"] = static_cast<double>(text.size());
-  for (auto _ : state) benchmark::DoNotOptimize(fs::Database::SaveSceneObjectJson::FromJson(text));
+  for (auto _ : state) benchmark::DoNotOptimize(Database::SaveSceneObjectJson::FromJson(text));
 }
-BENCHMARK(BM_ReadText)->Unit(benchmark::kMicrosecond);
-void BM_ParseOnly(benchmark::State& state) {
-  Shared();
-  std::string text = fs::Preferences::GetString("save_objectGun_0_0", "");
-  for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::parse(text));
-}
-BENCHMARK(BM_ParseOnly)->Unit(benchmark::kMicrosecond);
-}
-namespace {
+BENCHMARK(BM_ReadStoredText)->Unit(benchmark::kMicrosecond);
+
+// The floor under reading: the JSON library's tokenizer alone on the same text.
 struct NullSax : nlohmann::json_sax<nlohmann::json> {
   bool null() override { return true; }
   bool boolean(bool) override { return true; }
@@ -131,11 +127,14 @@ struct NullSax : nlohmann::json_sax<nlohmann::json> {
   bool end_array() override { return true; }
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
 };
-void BM_SaxOnly(benchmark::State& state) {
+void BM_TokenizeStoredText(benchmark::State& state) {
   Shared();
-  std::string text = fs::Preferences::GetString("save_objectGun_0_0", "");
+  std::string text = Preferences::GetString("save_objectGun_0_0", "");
   NullSax sax;
   for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::sax_parse(text, &sax));
 }
-BENCHMARK(BM_SaxOnly)->Unit(benchmark::kMicrosecond);
-}
+BENCHMARK(BM_TokenizeStoredText)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
