@@ -163,3 +163,39 @@ TEST(SaveSceneObjectJson, EscapesNamesAsJsonText) {
 
 }  // namespace
 }  // namespace fs::Database
+
+#include "platform/render/CamoPattern.h"
+#include "platform/render/MaterialAsset.h"
+
+namespace fs {
+namespace {
+
+// A captured pattern is stored by its texture's name and looked up again by it.
+TEST(SavedLookNames, EveryCamouflagePatternIsFoundByTheNameItCarries) {
+  for (CamoStyle style : {CamoStyle::Woodland, CamoStyle::Desert, CamoStyle::Urban, CamoStyle::Snow, CamoStyle::Tiger,
+                          CamoStyle::Digital}) {
+    auto found = TextureLibrary::Find(CamoPatternName(style));
+    ASSERT_NE(found, nullptr) << CamoStyleName(style);
+    EXPECT_EQ(TextureLibrary::Find(found->name), found);
+    EXPECT_EQ(GenerateCamoPattern(style, 16)->name, found->name);
+  }
+  for (const auto& name : TextureLibrary::GeneratedNames()) EXPECT_EQ(TextureLibrary::Find(name)->name, name);
+}
+
+// A shader's declared properties count whether set or not; others never do.
+TEST(SavedLookNames, MaterialsAnswerByTheirShadersDeclaredProperties) {
+  Material lit(ShaderKind::Lit);
+  lit.SetColor("_CamoRedTint", Color::red());
+  EXPECT_FALSE(lit.HasProperty("_CamoRedTint"));
+  EXPECT_TRUE(lit.HasProperty("_Glossiness"));  // unset, declared
+  EXPECT_FALSE(lit.HasProperty("_CamoPatternMap"));
+  Material camo(ShaderKind::Camo);
+  EXPECT_EQ(camo.GetTexture("_CamoPatternMap"), nullptr);
+  EXPECT_TRUE(camo.HasProperty("_CamoPatternMap"));
+  Material sprite(ShaderKind::Sprite);
+  EXPECT_TRUE(sprite.HasProperty("_MainTex"));
+  EXPECT_FALSE(sprite.HasProperty("_Metallic"));
+}
+
+}  // namespace
+}  // namespace fs
