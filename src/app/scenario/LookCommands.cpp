@@ -1,9 +1,11 @@
 #include "app/scenario/LookCommands.h"
 
+#include <climits>
 #include <cmath>
-#include <nlohmann/json.hpp>
 #include <ostream>
 
+#include "app/scenario/ScenarioGestures.h"
+#include "app/scenario/ScenarioScript.h"
 #include "core/StateSaveManager.h"
 #include "platform/core/SceneObject.h"
 #include "platform/data/Resources.h"
@@ -12,35 +14,15 @@
 #include "platform/render/Renderers.h"
 #include "platform/storage/PreferenceStore.h"
 
-namespace fs {
+namespace fs::scenario {
 namespace {
 
 using json = nlohmann::ordered_json;
 
-[[noreturn]] void Mistake(const std::string& message) { throw LookCommandError(message, true); }
-[[noreturn]] void Failed(const std::string& message) { throw LookCommandError(message, false); }
-
-void Need(const std::vector<std::string>& words, size_t n, const char* usage) {
-  if (words.size() < n) Mistake(std::string("usage: ") + usage);
-}
-
-json Parse(const std::string& text, const char* what) {
-  try {
-    return json::parse(text);
-  } catch (const json::parse_error&) {
-    Mistake(std::string(what) + " must be JSON, not '" + text + "'");
-  }
-}
-
-bool Flag(const std::string& word, const char* usage) {
-  if (word != "true" && word != "false") Mistake(std::string("usage: ") + usage);
-  return word == "true";
-}
-
 Color ColorOf(const json& v) {
-  if (!v.is_array() || (v.size() != 3 && v.size() != 4)) Mistake("a colour is [r, g, b] or [r, g, b, a]");
-  for (const auto& c : v)
-    if (!c.is_number()) Mistake("a colour is [r, g, b] or [r, g, b, a]");
+  bool ok = v.is_array() && (v.size() == 3 || v.size() == 4);
+  for (size_t i = 0; ok && i < v.size(); ++i) ok = v[i].is_number() && std::fabs(v[i].get<double>()) <= 1e6;
+  if (!ok) throw ScriptError("a colour is [r, g, b] or [r, g, b, a]");
   return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() == 4 ? v[3].get<float>() : 1.0f};
 }
 json ColorJson(Color c) {
@@ -48,133 +30,102 @@ json ColorJson(Color c) {
   return json::array({six(c.r), six(c.g), six(c.b), six(c.a)});
 }
 
-MeshRenderer& RendererAt(const LookCommandContext& context, const std::string& path) {
-  auto* renderer = context.object(path).GetComponent<MeshRenderer>();
-  if (!renderer) Failed("'" + path + "' has no MeshRenderer");
+MeshRenderer& RendererAt(Game& g, const std::string& path) {
+  auto* renderer = RequireObject(g.world, path).GetComponent<MeshRenderer>();
+  if (!renderer) throw ExpectationFailed("'" + path + "' has no MeshRenderer");
+  return *renderer;
+}
+SpriteRenderer& SpriteRendererAt(Game& g, const std::string& path) {
+  auto* renderer = RequireObject(g.world, path).GetComponent<SpriteRenderer>();
+  if (!renderer) throw ExpectationFailed("'" + path + "' has no SpriteRenderer");
   return *renderer;
 }
 // What the renderer shows (a renderer never activated has not made its material yet).
-const Material& ShownMaterial(const LookCommandContext& context, const std::string& path) {
-  MeshRenderer& renderer = RendererAt(context, path);
-  if (!renderer.sharedMaterial)
-    if (MaterialAsset* asset = renderer.materialAsset.Get()) return *asset->material();
-  if (!renderer.sharedMaterial) Failed("'" + path + "' shows no material");
-  return *renderer.sharedMaterial;
-}
-
-// spawn TEMPLATE NAME
-void Spawn(const std::vector<std::string>& words) {
-  Need(words, 3, "spawn TEMPLATE NAME");
-  const SceneObject* original = Resources::Current().Template(words[1]);
-  if (!original) Failed("no template '" + words[1] + "'");
-  Instantiate(*original).SetName(words[2]);
-}
-
-// set active|color|texture|sprite|pref ...
-bool Set(const std::vector<std::string>& words, const std::vector<std::string>& rest, const LookCommandContext& context) {
-  const std::string& what = words.size() > 1 ? words[1] : "";
-  if (what == "active") {
-    Need(words, 4, "set active PATH true|false");
-    context.object(words[2]).SetActive(Flag(words[3], "set active PATH true|false"));
-  } else if (what == "color") {
-    Need(words, 5, "set color PATH PROPERTY [r, g, b, a]");
-    RendererAt(context, words[2]).material().SetColor(words[3], ColorOf(Parse(rest[3], "a colour")));
-  } else if (what == "texture") {
-    Need(words, 5, "set texture PATH PROPERTY NAME");
-    auto texture = TextureLibrary::Find(words[4]);
-    if (!texture) Failed("no texture '" + words[4] + "'");
-    RendererAt(context, words[2]).material().SetTexture(words[3], texture);
-  } else if (what == "sprite") {
-    Need(words, 4, "set sprite PATH NAME");
-    auto* renderer = context.object(words[2]).GetComponent<SpriteRenderer>();
-    if (!renderer) Failed("'" + words[2] + "' has no SpriteRenderer");
-    const Sprite* sprite = SpriteLibrary::Find(words[3]);
-    if (!sprite) Failed("no sprite '" + words[3] + "'");
-    renderer->sprite = std::make_shared<const Sprite>(*sprite);
-  } else if (what == "pref") {
-    Need(words, 4, "set pref KEY JSON");
-    json v = Parse(rest[2], "a preference value");
-    if (v.is_number_integer())
-      Preferences::SetInt(words[2], v.get<int>());
-    else if (v.is_string())
-      Preferences::SetString(words[2], v.get<std::string>());
-    else if (v.is_null())
-      Preferences::DeleteKey(words[2]);
-    else
-      Mistake("a preference value is a whole number, a string or null");
-  } else {
-    return false;
-  }
-  return true;
-}
-
-// notify state changed [PATH ...]
-void Notify(const std::vector<std::string>& words, const LookCommandContext& context) {
-  if (words.size() < 3 || words[1] != "state" || words[2] != "changed") Mistake("usage: notify state changed [PATH ...]");
-  StateSaveManager::Objects objects;
-  for (size_t i = 3; i < words.size(); ++i) objects.push_back(&context.object(words[i]));
-  StateSaveManager::NotifyStateChanged(objects, {});
-}
-
-void PrintMaterial(const std::string& path, const LookCommandContext& context) {
-  const Material& m = ShownMaterial(context, path);
-  json colors = json::object(), textures = json::object();
-  for (const auto& [property, color] : m.colors()) colors[property] = ColorJson(color);
-  for (const auto& [property, texture] : m.textures()) textures[property] = texture ? json(texture->name) : json(nullptr);
-  context.out << json{{"object", path}, {"material", m.name}, {"colors", colors}, {"textures", textures}}.dump() << "\n";
-}
-
-// expect material|color|texture|sprite ...
-bool Expect(const std::vector<std::string>& words, const std::vector<std::string>& rest, const LookCommandContext& context) {
-  const std::string& what = words.size() > 1 ? words[1] : "";
-  if (what == "material") {
-    Need(words, 4, "expect material PATH NAME");
-    const std::string& got = ShownMaterial(context, words[2]).name;
-    if (got != words[3]) Failed("'" + words[2] + "' shows material '" + got + "'");
-  } else if (what == "color") {
-    Need(words, 5, "expect color PATH PROPERTY [r, g, b, a]");
-    Color want = ColorOf(Parse(rest[3], "a colour")), got = ShownMaterial(context, words[2]).GetColor(words[3]);
-    if (std::fabs(want.r - got.r) > 1e-4f || std::fabs(want.g - got.g) > 1e-4f || std::fabs(want.b - got.b) > 1e-4f ||
-        std::fabs(want.a - got.a) > 1e-4f)
-      Failed("expected " + ColorJson(want).dump() + ", got " + ColorJson(got).dump());
-  } else if (what == "texture") {
-    Need(words, 5, "expect texture PATH PROPERTY NAME|null");
-    auto texture = ShownMaterial(context, words[2]).GetTexture(words[3]);
-    std::string got = texture ? texture->name : "null";
-    if (got != words[4]) Failed("'" + words[2] + "' has " + words[3] + " " + got);
-  } else if (what == "sprite") {
-    Need(words, 4, "expect sprite PATH NAME");
-    auto* renderer = context.object(words[2]).GetComponent<SpriteRenderer>();
-    if (!renderer) Failed("'" + words[2] + "' has no SpriteRenderer");
-    std::string got = renderer->sprite ? renderer->sprite->name : "null";
-    if (got != words[3]) Failed("'" + words[2] + "' shows sprite " + got);
-  } else {
-    return false;
-  }
-  return true;
+const Material& ShownMaterial(Game& g, const std::string& path) {
+  MeshRenderer& renderer = RendererAt(g, path);
+  if (renderer.sharedMaterial) return *renderer.sharedMaterial;
+  if (MaterialAsset* asset = renderer.materialAsset.Get()) return *asset->material();
+  throw ExpectationFailed("'" + path + "' shows no material");
 }
 
 }  // namespace
 
-bool RunLookCommand(const std::vector<std::string>& words, const std::vector<std::string>& rest, const LookCommandContext& context) {
-  if (words.empty()) return false;
-  const std::string& cmd = words[0];
-  if (cmd == "spawn") {
-    Spawn(words);
-    return true;
-  }
-  if (cmd == "notify") {
-    Notify(words, context);
-    return true;
-  }
-  if (cmd == "set") return Set(words, rest, context);
-  if (cmd == "print" && words.size() > 1 && words[1] == "material") {
-    Need(words, 3, "print material PATH");
-    PrintMaterial(words[2], context);
-    return true;
-  }
-  if (cmd == "expect") return Expect(words, rest, context);
-  return false;
+void SpawnTemplate(Game&, const ScriptLine& l) {
+  const SceneObject* original = Resources::Current().Template(l[1]);
+  if (!original) throw ExpectationFailed("no template '" + l[1] + "'");
+  Instantiate(*original).SetName(l[2]);
 }
 
-}  // namespace fs
+void SetActive(Game& g, const ScriptLine& l) {
+  if (l[3] != "true" && l[3] != "false") throw ScriptError("usage: set active PATH true|false");
+  RequireObject(g.world, l[2]).SetActive(l[3] == "true");
+}
+
+void SetColor(Game& g, const ScriptLine& l) {
+  Color c = ColorOf(ParseJson(l.Rest(3), "a colour"));
+  RendererAt(g, l[2]).material().SetColor(l[3], c);
+}
+
+void SetTexture(Game& g, const ScriptLine& l) {
+  auto texture = TextureLibrary::Find(l[4]);
+  if (!texture) throw ExpectationFailed("no texture '" + l[4] + "'");
+  RendererAt(g, l[2]).material().SetTexture(l[3], texture);
+}
+
+void SetSprite(Game& g, const ScriptLine& l) {
+  const Sprite* sprite = SpriteLibrary::Find(l[3]);
+  if (!sprite) throw ExpectationFailed("no sprite '" + l[3] + "'");
+  SpriteRendererAt(g, l[2]).sprite = std::make_shared<const Sprite>(*sprite);
+}
+
+void SetPref(Game&, const ScriptLine& l) {
+  json v = ParseJson(l.Rest(2), "a preference value");
+  if (v.is_number_integer() && v.get<int64_t>() >= INT32_MIN && v.get<int64_t>() <= INT32_MAX)
+    Preferences::SetInt(l[2], static_cast<int>(v.get<int64_t>()));
+  else if (v.is_string())
+    Preferences::SetString(l[2], v.get<std::string>());
+  else if (v.is_null())
+    Preferences::DeleteKey(l[2]);
+  else
+    throw ScriptError("a preference value is a whole number, a string or null");
+}
+
+void NotifyStateChanged(Game& g, const ScriptLine& l) {
+  StateSaveManager::Objects objects;
+  for (size_t i = 3; i < l.size(); ++i) objects.push_back(&RequireObject(g.world, l[i]));
+  StateSaveManager::NotifyStateChanged(objects, {});
+}
+
+void PrintMaterial(Game& g, const ScriptLine& l) {
+  const Material& m = ShownMaterial(g, l[2]);
+  json colors = json::object(), textures = json::object();
+  for (const auto& [property, color] : m.colors()) colors[property] = ColorJson(color);
+  for (const auto& [property, texture] : m.textures()) textures[property] = texture ? json(texture->name) : json(nullptr);
+  g.out << Dump(json{{"object", l[2]}, {"material", m.name}, {"colors", colors}, {"textures", textures}}) << "\n";
+}
+
+void ExpectMaterial(Game& g, const ScriptLine& l) {
+  const std::string& got = ShownMaterial(g, l[2]).name;
+  if (got != l[3]) throw ExpectationFailed("'" + l[2] + "' shows material '" + got + "'");
+}
+
+void ExpectColor(Game& g, const ScriptLine& l) {
+  Color want = ColorOf(ParseJson(l.Rest(3), "a colour")), got = ShownMaterial(g, l[2]).GetColor(l[3]);
+  auto near = [](float a, float b) { return std::fabs(a - b) <= 1e-4f; };
+  if (!near(want.r, got.r) || !near(want.g, got.g) || !near(want.b, got.b) || !near(want.a, got.a))
+    throw ExpectationFailed("expected " + Dump(ColorJson(want)) + ", got " + Dump(ColorJson(got)));
+}
+
+void ExpectTexture(Game& g, const ScriptLine& l) {
+  auto texture = ShownMaterial(g, l[2]).GetTexture(l[3]);
+  std::string got = texture ? texture->name : "null";
+  if (got != l[4]) throw ExpectationFailed("'" + l[2] + "' has " + l[3] + " " + got);
+}
+
+void ExpectSprite(Game& g, const ScriptLine& l) {
+  const auto& sprite = SpriteRendererAt(g, l[2]).sprite;
+  std::string got = sprite ? sprite->name : "null";
+  if (got != l[3]) throw ExpectationFailed("'" + l[2] + "' shows sprite " + got);
+}
+
+}  // namespace fs::scenario

@@ -3,27 +3,23 @@
 // preference values written as a damaged save would leave them (docs/scenarios.md).
 #pragma once
 
-#include <functional>
-#include <iosfwd>
-#include <stdexcept>
-#include <string>
-#include <vector>
+#include "app/scenario/ScenarioRunner.h"
 
-namespace fs {
+namespace fs::scenario {
 
-class SceneObject;
+using Game = ScenarioRunner::Game;
 
-struct LookCommandError : std::runtime_error {
-  LookCommandError(const std::string& message, bool scriptMistake) : std::runtime_error(message), scriptMistake(scriptMistake) {}
-  bool scriptMistake;  // the line itself is wrong, rather than the game
-};
+void SpawnTemplate(Game& game, const ScriptLine& line);        // spawn TEMPLATE NAME
+void SetActive(Game& game, const ScriptLine& line);            // set active PATH true|false
+void SetColor(Game& game, const ScriptLine& line);             // set color PATH PROPERTY JSON
+void SetTexture(Game& game, const ScriptLine& line);           // set texture PATH PROPERTY NAME
+void SetSprite(Game& game, const ScriptLine& line);            // set sprite PATH NAME
+void SetPref(Game& game, const ScriptLine& line);              // set pref KEY JSON
+void NotifyStateChanged(Game& game, const ScriptLine& line);   // notify state changed [PATH...]
+void PrintMaterial(Game& game, const ScriptLine& line);        // print material PATH
+void ExpectMaterial(Game& game, const ScriptLine& line);       // expect material PATH NAME
+void ExpectColor(Game& game, const ScriptLine& line);          // expect color PATH PROPERTY JSON
+void ExpectTexture(Game& game, const ScriptLine& line);        // expect texture PATH PROPERTY NAME|null
+void ExpectSprite(Game& game, const ScriptLine& line);         // expect sprite PATH NAME|null
 
-struct LookCommandContext {
-  std::function<SceneObject&(const std::string& path)> object;  // fails when nothing is there
-  std::ostream& out;
-};
-
-// false when the line is none of these commands.
-bool RunLookCommand(const std::vector<std::string>& words, const std::vector<std::string>& rest, const LookCommandContext& context);
-
-}  // namespace fs
+}  // namespace fs::scenario
