@@ -173,12 +173,9 @@ TEST_F(SaveAndRestoreTest, CaptureThenRestoreGivesTheIdenticalMaterial) {
   EXPECT_TRUE(bare->HasProperty("_CamoBlueTint"));
 }
 
-std::string Deep(int depth) {
-  std::string text;
-  for (int i = 0; i < depth; ++i) text += R"({"name":"Stock","isEnabled":false,"childs":[)";
-  text += R"({"name":"Variant","isEnabled":false})";
-  for (int i = 0; i < depth; ++i) text += "]}";
-  return text;
+// 10,000 levels under a member the reader would otherwise skip.
+std::string DeepUnknownMember() {
+  return R"({"name":"Gun_0_0","isEnabled":false,"extra":)" + std::string(10000, '[') + std::string(10000, ']') + "}";
 }
 
 TEST_F(SaveAndRestoreTest, AnUnreadableSaveShowsTheTemplateLookAndIsKeptUntilTheNextCommit) {
@@ -187,7 +184,7 @@ TEST_F(SaveAndRestoreTest, AnUnreadableSaveShowsTheTemplateLookAndIsKeptUntilThe
       R"({"name":"Gun_0_0","isEnabled":true,"childs":[{"name":"Stock","isEnabled":"no"}]})",
       R"({"isEnabled":true,"childs":[{"name":"Stock","isEnabled":false}]})",
       R"({"name":"Gun_0_0","isEnabled":true,"childs":[{"name":"Stock","isEnabled":true,"materialSaveParts":[{"materialName":"Camo","propertyAndColors":[{"name":"_CamoRedTint","color":[1,0,0,1]}]}]}]})",
-      Deep(10000),
+      DeepUnknownMember(),
   };
   for (const auto& text : damaged) {
     Preferences::SetString("save_objectGun_0_0", text);
