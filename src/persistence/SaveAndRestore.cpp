@@ -80,7 +80,7 @@ std::unique_ptr<SaveSceneObject> SaveAndRestore::ReadStored() const {
                     "); it is shown as built until the next save");
     return nullptr;
   }
-  return stored->GetSaveSceneObject();
+  return std::move(*stored).GetSaveSceneObject();
 }
 
 void SaveAndRestore::Init() {

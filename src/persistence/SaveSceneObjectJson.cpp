@@ -396,14 +396,20 @@ SaveSceneObjectJson::SaveSceneObjectJson(const SaveSceneObject& node) : name(nod
   for (const auto& c : node.childs) childs.emplace_back(*c);
 }
 
-std::unique_ptr<SaveSceneObject> SaveSceneObjectJson::GetSaveSceneObject() const {
+std::unique_ptr<SaveSceneObject> SaveSceneObjectJson::GetSaveSceneObject() const& {
+  return SaveSceneObjectJson(*this).GetSaveSceneObject();
+}
+
+std::unique_ptr<SaveSceneObject> SaveSceneObjectJson::GetSaveSceneObject() && {
   auto node = std::make_unique<SaveSceneObject>();
-  node->name = name;
+  node->name = std::move(name);
   node->isEnabled = isEnabled;
-  for (const auto& s : spriteSaveParts) node->saveParts.push_back(std::make_unique<SpriteSavePart>(s));
-  for (const auto& m : materialSaveParts) node->saveParts.push_back(std::make_unique<MaterialSavePart>(m));
-  for (const auto& c : childs) {
-    node->childs.push_back(c.GetSaveSceneObject());
+  node->saveParts.reserve(spriteSaveParts.size() + materialSaveParts.size());
+  for (auto& s : spriteSaveParts) node->saveParts.push_back(std::make_unique<SpriteSavePart>(std::move(s)));
+  for (auto& m : materialSaveParts) node->saveParts.push_back(std::make_unique<MaterialSavePart>(std::move(m)));
+  node->childs.reserve(childs.size());
+  for (auto& c : childs) {
+    node->childs.push_back(std::move(c).GetSaveSceneObject());
     node->childs.back()->parent = node.get();
   }
   return node;

@@ -25,8 +25,9 @@ struct SaveSceneObjectJson {
   SaveSceneObjectJson() = default;
   explicit SaveSceneObjectJson(const SaveSceneObject& node);  // sprite and material parts, in order
 
-  // Sprite parts first, then material parts; parent links set.
-  std::unique_ptr<SaveSceneObject> GetSaveSceneObject() const;
+  // Sprite parts first, then material parts; parent links set. The second form moves the records.
+  std::unique_ptr<SaveSceneObject> GetSaveSceneObject() const&;
+  std::unique_ptr<SaveSceneObject> GetSaveSceneObject() &&;
 
   std::string ToJson() const;
   // The stored text read with every member checked: nullopt, with the reason in `error`, for text
