@@ -111,6 +111,11 @@ void ResourceManager::Init() {
     guns->Init();
     for (const auto& g : guns->_gunDetailsList) m.gunDetailsList.emplace_back(g);
   }
+  m.typeVsSavePartFactory.clear();
+  for (Database::SavePartFactory* factory : savePartFactories())
+    if (!m.typeVsSavePartFactory.emplace(factory->saveType(), factory).second)
+      throw ArgumentException("Two save-part factories make the same kind of part: '" + factory->name() + "' and '" +
+                              m.typeVsSavePartFactory.at(factory->saveType())->name() + "'");
   m._soliderDetails.Init();
   if (PrefManager::GetInt(PrefKeys::NewUser.name, PrefKeys::NewUser.def) == 1) {
     SetCoins(STARTUP_COINS);
@@ -204,8 +209,21 @@ PopUpTexts* ResourceManager::defaultConfirmPopup() { return Registered()._confir
 PopUpTexts* ResourceManager::NoAdsData() { return Registered()._noAds.Get(); }
 DataAsset* ResourceManager::RapidshotResource() { return Registered()._rapidshotResource.Get(); }
 
+std::vector<Database::SavePartFactory*> ResourceManager::savePartFactories() {
+  std::vector<Database::SavePartFactory*> out;
+  for (const auto& f : Registered()._savePartFactories)
+    if (auto* factory = f.Get()) out.push_back(factory);
+  return out;
+}
+Database::SavePartFactory* ResourceManager::GetFactory(std::type_index saveType) {
+  auto& map = Initialised().typeVsSavePartFactory;
+  auto it = map.find(saveType);
+  return it == map.end() ? nullptr : it->second;
+}
+
 FS_REGISTER_COMPONENT(ResourceManager) {
   type.Field("_gunsScriptable", &ResourceManager::_gunsScriptable)
+      .Field("_savePartFactories", &ResourceManager::_savePartFactories)
       .Field("_defaultPropertyAndTextureGroupScriptable", &ResourceManager::_defaultPropertyAndTextureGroupScriptable)
       .Field("_defaultColorPropertyGroup", &ResourceManager::_defaultColorPropertyGroup)
       .Field("_colorSwatchGroup", &ResourceManager::_colorSwatchGroup)

@@ -3,14 +3,17 @@
 // entries with that state applied; it keeps coins and diamonds and unlocks items for coins.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "economy/Catalogue.h"
 #include "economy/ColorItems.h"
 #include "economy/Items.h"
 #include "core/Singleton.h"
+#include "persistence/SavePartFactory.h"
 #include "platform/core/Event.h"
 #include "platform/data/DataAsset.h"
 #include "range/LevelsGroup.h"
@@ -69,6 +72,7 @@ class ResourceManager : public Singleton<ResourceManager> {
 
   // Configured.
   Ref<GunsScriptable> _gunsScriptable;
+  std::vector<Ref<Database::SavePartFactory>> _savePartFactories;  // what a saved look holds
   Ref<PropertyAndTextureGroupScriptable> _defaultPropertyAndTextureGroupScriptable;
   Ref<ColorPropertyGroup> _defaultColorPropertyGroup;
   Ref<ColorSwatchGroup> _colorSwatchGroup;
@@ -124,6 +128,10 @@ class ResourceManager : public Singleton<ResourceManager> {
   // Records a won stage and pays its reward once: a stage already completed pays 0 and changes nothing.
   static int CompleteLevelForGun(const std::string& gunId, const GamePlay::Level& lvl);
 
+  // The configured save-part factories, in order; the factory of one kind of save part (nullptr).
+  static std::vector<Database::SavePartFactory*> savePartFactories();
+  static Database::SavePartFactory* GetFactory(std::type_index saveType);
+
   // Merges the catalogue with the saved state once; grants the start-up coins to a new player.
   static void Init();
   static bool Inilized() { return inilized; }
@@ -137,6 +145,8 @@ class ResourceManager : public Singleton<ResourceManager> {
   static ResourceManager& Initialised();
 
   std::vector<UpdatedGunDetailsDecorator> gunDetailsList;
+  std::map<std::type_index, Database::SavePartFactory*> typeVsSavePartFactory;
+  static inline Ref<ResourceManager> s_instance;
   static inline bool inilized = false;
 };
 

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/scenario/LookCommands.h"
 #include "app/scenario/ScenarioGestures.h"
 #include "app/scenario/ScenarioScript.h"
 #include "core/Application.h"
@@ -238,6 +239,14 @@ const ScenarioRunner::Command kCommands[] = {
      [](Game& g, const Line&) { g.world.SendApplicationPause(true); }},
     {"resume", "resume", "the game comes back from the background",
      [](Game& g, const Line&) { g.world.SendApplicationPause(false); }},
+    {"spawn", "spawn TEMPLATE NAME", "places a copy of a template in the active scene under a name", SpawnTemplate},
+    {"set active", "set active PATH true|false", "sets an object's own active flag", SetActive},
+    {"set color", "set color PATH PROPERTY JSON", "sets a colour [r, g, b, a] on the object's own material", SetColor},
+    {"set texture", "set texture PATH PROPERTY NAME", "sets a library texture on the object's own material", SetTexture},
+    {"set sprite", "set sprite PATH NAME", "shows a library sprite on the object's sprite renderer", SetSprite},
+    {"set pref", "set pref KEY JSON", "writes a preference value as it is (null deletes it)", SetPref},
+    {"notify state changed", "notify state changed [PATH...]", "raises the state-change notice, as a commit does",
+     NotifyStateChanged},
     {"help", "help", "prints every command with its usage",
      [](Game& g, const Line&) {
        for (const auto& c : ScenarioRunner::Commands()) Print(g, {{"usage", c.usage}, {"help", c.help}});
@@ -265,6 +274,7 @@ const ScenarioRunner::Command kCommands[] = {
      [](Game& g, const Line& l) { Print(g, SoundJson(g.world, l[2])); }},
     {"print notifications", "print notifications", "the local notifications waiting to be shown",
      [](Game& g, const Line&) { Print(g, NotificationsJson()); }},
+    {"print material", "print material PATH", "the properties set on the material an object shows", PrintMaterial},
 
     {"expect scene", "expect scene NAME", "the active scene is NAME",
      [](Game& g, const Line& l) {
@@ -299,6 +309,10 @@ const ScenarioRunner::Command kCommands[] = {
      [](Game&, const Line& l) { ExpectJson(l.Rest(2), PrefJson(l[2])); }},
     {"expect data", "expect data KEY JSON", "a key-value-store value",
      [](Game&, const Line& l) { ExpectJson(l.Rest(2), DataJson(l[2])); }},
+    {"expect material", "expect material PATH NAME", "the name of the material an object shows", ExpectMaterial},
+    {"expect color", "expect color PATH PROPERTY JSON", "a colour of the shown material, within 1e-4", ExpectColor},
+    {"expect texture", "expect texture PATH PROPERTY NAME|null", "the texture in a slot of the shown material", ExpectTexture},
+    {"expect sprite", "expect sprite PATH NAME|null", "the sprite an object's sprite renderer shows", ExpectSprite},
     {"expect errors", "expect errors N", "exactly N errors have been logged",
      [](Game&, const Line& l) {
        int64_t want = WholeNumber(l[2], "an error count", 0, INT_MAX);

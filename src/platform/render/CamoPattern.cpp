@@ -46,7 +46,7 @@ const Color kClasses[4] = {{0, 0, 0, 1}, {1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1
 
 std::shared_ptr<Texture2D> GenerateCamoPattern(CamoStyle style, int size, uint32_t seed) {
   auto tex = std::make_shared<Texture2D>(size, size);
-  tex->name = std::string("camo_") + CamoStyleName(style);
+  tex->name = CamoPatternName(style);
   const int block = std::max(1, size / 48);  // the digital pattern's pixel size
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
@@ -120,5 +120,7 @@ const char* CamoStyleName(CamoStyle style) {
   }
   return "unknown";
 }
+
+std::string CamoPatternName(CamoStyle style) { return std::string("camo/") + CamoStyleName(style); }
 
 }  // namespace fs

@@ -22,5 +22,7 @@ struct CamoPalette {
 std::shared_ptr<Texture2D> GenerateCamoPattern(CamoStyle style, int size = 256, uint32_t seed = 1);
 CamoPalette CamoPaletteOf(CamoStyle style);
 const char* CamoStyleName(CamoStyle style);
+// The pattern texture's name, which is also its name in the texture library: "camo/woodland".
+std::string CamoPatternName(CamoStyle style);
 
 }  // namespace fs

@@ -28,6 +28,7 @@ class Material : public Object {
   std::string name;
   ShaderKind shader;
 
+  // Whether the shader declares the property, set or not (an unset colour reads as its default).
   bool HasProperty(const std::string& property) const;
   Color GetColor(const std::string& property) const;  // white when unset
   void SetColor(const std::string& property, Color c) { _colors[property] = c; }

@@ -62,7 +62,7 @@ std::shared_ptr<Texture2D> TextureLibrary::Find(const std::string& name) {
   if (auto it = lib.find(name); it != lib.end()) return it->second;
   std::shared_ptr<Texture2D> made;
   for (CamoStyle s : kStyles)
-    if (name == std::string("camo/") + CamoStyleName(s)) made = GenerateCamoPattern(s);
+    if (name == CamoPatternName(s)) made = GenerateCamoPattern(s);
   if (name == "wood_grain") made = MaterialPresets::WoodGrain();
   if (name == "particle/soft") {  // a round puff, brightest in the middle
     made = std::make_shared<Texture2D>(64, 64);
@@ -75,7 +75,10 @@ std::shared_ptr<Texture2D> TextureLibrary::Find(const std::string& name) {
     made->wrapMode = TextureWrapMode::Clamp;
     made->Apply();
   }
-  if (made) lib[name] = made;
+  if (made) {
+    made->name = name;  // a texture found by name is stored by that same name
+    lib[name] = made;
+  }
   return made;
 }
 
@@ -83,7 +86,7 @@ void TextureLibrary::Add(const std::string& name, std::shared_ptr<Texture2D> tex
 
 std::vector<std::string> TextureLibrary::GeneratedNames() {
   std::vector<std::string> out;
-  for (CamoStyle s : kStyles) out.push_back(std::string("camo/") + CamoStyleName(s));
+  for (CamoStyle s : kStyles) out.push_back(CamoPatternName(s));
   out.push_back("wood_grain");
   out.push_back("particle/soft");
   return out;

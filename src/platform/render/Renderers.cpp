@@ -1,6 +1,7 @@
 #include "platform/render/Renderers.h"
 
 #include "platform/data/TypeRegistry.h"
+#include "platform/render/Icons.h"
 
 namespace fs {
 
@@ -20,6 +21,18 @@ Material& MeshRenderer::material() {
 
 FS_REGISTER_COMPONENT(MeshRenderer) {
   type.Field("shape", &MeshRenderer::shape).Field("materialAsset", &MeshRenderer::materialAsset);
+}
+
+void SpriteRenderer::Awake() {
+  if (!sprite && !spriteName.empty())
+    if (const Sprite* s = SpriteLibrary::Find(spriteName)) sprite = std::make_shared<const Sprite>(*s);
+}
+
+FS_REGISTER_COMPONENT(SpriteRenderer) {
+  type.Field("spriteName", &SpriteRenderer::spriteName)
+      .Field("color", &SpriteRenderer::color)
+      .Field("flipX", &SpriteRenderer::flipX)
+      .Field("flipY", &SpriteRenderer::flipY);
 }
 
 FS_REGISTER_COMPONENT(Light) { type.Field("color", &Light::color).Field("intensity", &Light::intensity); }

@@ -51,12 +51,14 @@ class SpriteRenderer : public Component {
 
  public:
   std::shared_ptr<const Sprite> sprite;
+  std::string spriteName;  // as data configures it: a sprite-library name, used when sprite is unset
   Color color = Color::white();
   bool flipX = false, flipY = false;
 
   static const std::vector<SpriteRenderer*>& all() { return s_all; }
 
  protected:
+  void Awake() override;
   void OnEnable() override { s_all.push_back(this); }
   void OnDisable() override { std::erase(s_all, this); }
 
