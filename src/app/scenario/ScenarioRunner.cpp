@@ -27,6 +27,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "app/scenario/TraceCommands.h"
 #include "core/Application.h"
 #include "persistence/DataManager.h"
 
@@ -249,6 +250,12 @@ void Pinch(World& world, Vector2 center, float factor, int steps, float frame) {
   world.StepFrames(1, frame);
 }
 
+// The outcome of a command kept in its own file, as this runner reports it.
+void Settle(const TraceCommandResult& r) {
+  if (r.kind == TraceCommandResult::ScriptMistake) throw ScriptError(r.message);
+  if (r.kind == TraceCommandResult::Failed) throw ExpectationFailed(r.message);
+}
+
 // A stored value as JSON: ints as numbers, other kinds as text; null when the key is absent.
 json PrefJson(const std::string& key) {
   if (!Preferences::HasKey(key)) return nullptr;
@@ -374,6 +381,10 @@ int ScenarioRunner::Run(std::istream& script, const std::string& fileName) {
           int want = static_cast<int>(Number(l.words[2], "an error count"));
           if (Debug::ErrorCount() != want)
             throw ExpectationFailed("expected " + std::to_string(want) + " logged errors, got " + std::to_string(Debug::ErrorCount()));
+        } else if (what == "trace") {
+          Need(l, expect ? 5 : 3, expect ? "expect trace PATH COUNT EVENT [VALUE]" : "print trace PATH");
+          SceneObject& o = RequireObject(_world, l.words[2]);
+          Settle(expect ? ExpectTrace(o, {l.words.begin() + 3, l.words.end()}) : PrintTrace(o, l.words[2], _out));
         } else {
           throw ScriptError("unknown " + cmd + " '" + what + "'");
         }
@@ -398,6 +409,10 @@ int ScenarioRunner::Run(std::istream& script, const std::string& fileName) {
         } catch (const ArgumentException& e) {
           throw ScriptError(e.what());
         }
+      } else if (cmd == "clear") {
+        Need(l, 3, "clear trace PATH");
+        if (l.words[1] != "trace") throw ScriptError("usage: clear trace PATH");
+        Settle(ClearTrace(RequireObject(_world, l.words[2])));
       } else if (cmd == "seed") {
         Need(l, 2, "seed N");
         double n = Number(l.words[1], "a seed");

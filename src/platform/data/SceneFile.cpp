@@ -6,11 +6,14 @@
 #include <cstring>
 #include <limits>
 #include <set>
+#include <utility>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Debug.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/data/DataChecked.h"
 #include "platform/data/PersistentCallback.h"
 #include "platform/data/Resources.h"
 #include "platform/data/TypeRegistry.h"
@@ -27,6 +30,8 @@ std::string LoadProblem::ToString() const {
   if (!object.empty() || !field.empty()) s += ":";
   return s + " " + message;
 }
+
+std::vector<LoadProblem>& RefusedData();
 
 namespace {
 std::string Summary(const std::vector<LoadProblem>& problems) {
@@ -325,6 +330,7 @@ class Loader {
       return;
     }
     ApplyComponentEntry(j, *info, *c, path);
+    _configured.push_back({c.get(), path});
     obj.AttachComponent(std::move(c));
   }
 
@@ -373,6 +379,7 @@ class Loader {
         continue;
       }
       ApplyComponentEntry(o, *info, *c, tpath);
+      _configured.push_back({c, tpath});
     }
   }
 
@@ -809,6 +816,24 @@ class Loader {
 
   std::unique_ptr<SceneObject> TakeDetachedRoot() { return std::move(_detachedRoot); }
 
+  // Components configured by this file that check their data: a refusal switches the component off
+  // and is logged (and kept for the asset check); it does not fail the load.
+  void CheckConfiguredData() {
+    for (auto& [component, object] : _configured) {
+      auto* checked = dynamic_cast<const DataChecked*>(component);
+      if (!checked) continue;
+      std::vector<DataFault> faults;
+      checked->CheckData(faults);
+      for (auto& f : faults) {
+        LoadProblem p{_file, object, std::string(component->TypeName()) + "." + f.field, f.message};
+        Debug::LogError(p.ToString());
+        RefusedData().push_back(std::move(p));
+      }
+      if (!faults.empty()) component->SetEnabled(false);
+    }
+    _configured.clear();
+  }
+
  private:
   // Makes `scene` the active one while objects are created in it.
   struct SceneActivation {
@@ -823,9 +848,17 @@ class Loader {
   std::unique_ptr<SceneObject> _detachedRoot;
   bool _rootActiveFromTemplate = false;
   std::set<std::string> _merged;
+  std::vector<std::pair<Component*, std::string>> _configured;
 };
 
 }  // namespace
+
+std::vector<LoadProblem>& RefusedData() {
+  static std::vector<LoadProblem> refused;
+  return refused;
+}
+
+std::vector<LoadProblem> TakeRefusedData() { return std::exchange(RefusedData(), {}); }
 
 LoadError::LoadError(std::vector<LoadProblem> problems) : std::runtime_error(Summary(problems)), _problems(std::move(problems)) {}
 
@@ -838,6 +871,7 @@ std::unique_ptr<SceneObject> LoadTemplateText(const std::string& file, std::stri
   }
   auto root = loader.TakeDetachedRoot();
   if (!loader.problems.empty()) throw LoadError(std::move(loader.problems));
+  loader.CheckConfiguredData();
   return root;
 }
 
@@ -854,6 +888,7 @@ BuiltScene BuildSceneText(const std::string& file, std::string_view text, Scene&
     for (SceneObject* r : loader.roots) DestroyImmediate(r);
     throw LoadError(std::move(loader.problems));
   }
+  loader.CheckConfiguredData();
   for (SceneObject* r : loader.roots) built._roots.emplace_back(r);
   return built;
 }
