@@ -13,6 +13,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/data/Resources.h"
+#include "platform/physics/Collider.h"
 #include "platform/data/TypeRegistry.h"
 
 namespace fs {
@@ -294,7 +295,10 @@ void BoltCarrier::Throw(Bullet& bullet) {
   MechanismTrace::Record(*this, "eject", bullet.shooted() ? "case" : "round", normalized());
   Transform& t = bullet.transform();
   t.SetParent(nullptr, true);
+  // In the action a cartridge is carried, not simulated: its body and colliders join physics here.
+  for (Collider* c : bullet.sceneObject().GetComponents<Collider>()) c->SetEnabled(true);
   if (Rigidbody* body = bullet.rigid()) {
+    body->SetEnabled(true);
     Vector3 direction;
     if (!throwToPoints.empty()) {
       const Ref<Transform>& to = throwToPoints[static_cast<size_t>(Random::Range(0, static_cast<int>(throwToPoints.size())))];

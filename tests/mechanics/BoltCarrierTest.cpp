@@ -115,6 +115,7 @@ TEST_F(BoltCarrierTest, ThrownCartridgesFallToTheFloorAndAreRemoved) {
     if (auto* b = root->GetComponent<Bullet>()) thrown.push_back(b);
   ASSERT_EQ(thrown.size(), 1u);
   Ref<SceneObject> body = &thrown[0]->sceneObject();
+  EXPECT_TRUE(thrown[0]->rigid()->enabled());
   EXPECT_FALSE(thrown[0]->rigid()->isKinematic);
   float start = body->transform().position().y;
   Step(90);  // 1.5 s: landed

@@ -49,6 +49,14 @@ struct BadData {
   const char* field;
 };
 
+void PrintTo(const BadData& b, std::ostream* os) { *os << b.what; }
+
+int SwitchedOff(const SceneObject& root) {
+  int off = 0;
+  for (Component* c : root.GetComponentsInChildren<Component>(true)) off += !c->enabled();
+  return off;
+}
+
 class RigDataTest : public RigTest, public ::testing::WithParamInterface<BadData> {};
 
 TEST_P(RigDataTest, IsRefusedWithOneErrorAndTheRestLoads) {
@@ -70,11 +78,10 @@ TEST_P(RigDataTest, IsRefusedWithOneErrorAndTheRestLoads) {
   ASSERT_EQ(logged.size(), 1u);
   EXPECT_EQ(logged[0], refused[0].ToString());
 
-  // Only the refused component is off; the rig itself is built.
-  int off = 0, on = 0;
-  for (Component* c : root->GetComponentsInChildren<Component>(true)) (c->enabled() ? on : off)++;
-  EXPECT_EQ(off, 1);
-  EXPECT_GT(on, 30);
+  // Only the refused component is off (besides those the rig's data keeps off); the rig itself is built.
+  int dataOff = SwitchedOff(*LoadTemplateText(kFile, ReceiverJson().dump(), *resources));
+  EXPECT_EQ(SwitchedOff(*root), dataOff + 1);
+  EXPECT_GT(root->GetComponentsInChildren<Component>(true).size(), 30u);
 
   // And it runs: instantiated in a world, the other parts still work without the refused one.
   SceneObject& live = Instantiate(*root, Vector3{0, 0.3f, 0}, Quaternion::identity());
