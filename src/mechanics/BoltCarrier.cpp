@@ -295,20 +295,14 @@ void BoltCarrier::Throw(Bullet& bullet) {
   MechanismTrace::Record(*this, "eject", bullet.shooted() ? "case" : "round", normalized());
   Transform& t = bullet.transform();
   t.SetParent(nullptr, true);
-  // In the action a cartridge is carried, not simulated: its body and colliders join physics here.
-  for (Collider* c : bullet.sceneObject().GetComponents<Collider>()) c->SetEnabled(true);
-  if (Rigidbody* body = bullet.rigid()) {
-    body->SetEnabled(true);
-    Vector3 direction;
-    if (!throwToPoints.empty()) {
-      const Ref<Transform>& to = throwToPoints[static_cast<size_t>(Random::Range(0, static_cast<int>(throwToPoints.size())))];
-      if (to) direction = (to->position() - t.position()).normalized();
-    }
-    float speed = Random::Range(throwMinAndMaxSpeed.x, throwMinAndMaxSpeed.y);
-    body->isKinematic = false;
-    body->SetVelocity(direction * speed * _speedFactor);
-    body->SetAngularVelocity(bulletAngSpeed);
+  Vector3 direction;
+  if (!throwToPoints.empty()) {
+    const Ref<Transform>& to = throwToPoints[static_cast<size_t>(Random::Range(0, static_cast<int>(throwToPoints.size())))];
+    if (to) direction = (to->position() - t.position()).normalized();
   }
+  float speed = Random::Range(throwMinAndMaxSpeed.x, throwMinAndMaxSpeed.y);
+  // In the action a cartridge is carried, not simulated: it joins physics here.
+  bullet.Throw(direction * speed * _speedFactor, bulletAngSpeed);
   Destroy(&bullet.sceneObject(), thrownLifetime);
 }
 

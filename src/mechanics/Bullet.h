@@ -23,8 +23,19 @@ class Bullet : public Component {
   // The rigid body on the same object, looked up on first use.
   Rigidbody* rigid();
 
+  // Puts the cartridge under physics with this velocity and spin (it was carried by the action).
+  void Throw(Vector3 velocity, Vector3 angularVelocity);
+  bool thrown() const { return _thrown; }
+  // Came to rest after its throw: it lies still as a plain collider and costs the simulation nothing.
+  bool resting() const { return _resting; }
+
+ protected:
+  void FixedUpdate() override;
+
  private:
   bool _shooted = false;
+  bool _thrown = false, _resting = false;
+  float _stillFor = 0;
   Ref<Rigidbody> _rigid;
 };
 

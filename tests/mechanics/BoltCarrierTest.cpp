@@ -124,6 +124,8 @@ TEST_F(BoltCarrierTest, ThrownCartridgesFallToTheFloorAndAreRemoved) {
   EXPECT_LT(y, start - 0.2f);
   EXPECT_LT(y, 0.03f);  // on the floor, not through it
   EXPECT_GT(y, -0.01f);
+  EXPECT_TRUE(thrown[0]->resting());  // lying still: out of the simulation until it is removed
+  EXPECT_FALSE(thrown[0]->rigid()->enabled());
   Step(60);  // past its two seconds
   EXPECT_FALSE(body);
   ReleaseAndSettle();
