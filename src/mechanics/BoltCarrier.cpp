@@ -275,7 +275,7 @@ void BoltCarrier::LoadBulletAndEjectShellOrBullet() {
   } else {
     // Nothing to throw: the feed runs at once; the state comes straight back, so it is not traced.
     _currentState = State::BULLET_EJECTING;
-    Feed();
+    Feed(false);
   }
 }
 
@@ -288,7 +288,7 @@ Routine BoltCarrier::EjectThenFeed() {
   lockedBullet = false;
   Throw(bullet);
   co_await WaitSeconds{0.3f / _speedFactor};
-  Feed();
+  Feed(true);
 }
 
 void BoltCarrier::Throw(Bullet& bullet) {
@@ -320,7 +320,7 @@ Bullet* BoltCarrier::MakeBullet() {
   return bullet;
 }
 
-void BoltCarrier::Feed() {
+void BoltCarrier::Feed(bool traced) {
   returnLocked = false;
   // A cartridge already on the feed path stays the one being fed.
   if (!currentBullet()) {
@@ -332,7 +332,13 @@ void BoltCarrier::Feed() {
       returnLocked = _returnDetails.lockedIfNoBullet;
     }
   }
-  if (_currentState == State::BULLET_EJECTING) _currentState = State::MOVING;  // no event, as it comes from ejecting
+  // No event, as it comes from ejecting; traced unless the state only blinked within this step.
+  if (_currentState == State::BULLET_EJECTING) {
+    if (traced)
+      SetStateField(State::MOVING);
+    else
+      _currentState = State::MOVING;
+  }
   if (currentBullet()) PlaceCartridge();
 }
 

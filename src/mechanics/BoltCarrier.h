@@ -133,7 +133,7 @@ class BoltCarrier : public Component, public IInteractable, public DataChecked {
  private:
   void LoadBulletAndEjectShellOrBullet();
   Routine EjectThenFeed();
-  void Feed();
+  void Feed(bool traced);
   void Throw(Bullet& bullet);
   Bullet* MakeBullet();
   void PlaceCartridge();

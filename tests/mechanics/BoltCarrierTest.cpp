@@ -181,6 +181,11 @@ TEST_F(BoltCarrierTest, TheTraceRecordsStatesWithTheirPositions) {
       EXPECT_FALSE(std::isnan(e.position));
     }
   EXPECT_EQ(states, (std::vector<std::string>{"MOVING", "NONE"}));
+  CycleBolt();
+  states.clear();
+  for (auto& e : trace->events())
+    if (e.event == "state") states.push_back(e.value);
+  EXPECT_EQ(states, (std::vector<std::string>{"MOVING", "NONE", "MOVING", "BULLET_EJECTING", "MOVING", "NONE"}));
   // Game time only goes forward.
   for (size_t i = 1; i < trace->events().size(); ++i) EXPECT_GE(trace->events()[i].time, trace->events()[i - 1].time);
 }
