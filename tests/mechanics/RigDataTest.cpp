@@ -110,6 +110,8 @@ const BadData kBadData[] = {
      "Receiver/MagazineWell", "MagazineHolder.magHandleLeavePoint"},
     {"a magazine that never leaves", [](json& d) { Fields(d, "MagazineWell", "MagazineHolder")["magLeaveSpeed"] = -1; },
      "Receiver/MagazineWell", "MagazineHolder.magLeaveSpeed"},
+    {"an action that never moves", [](json& d) { Fields(d, "", "MechanismRig")["shootingSpeedFactor"] = 0; }, "Receiver",
+     "MechanismRig.shootingSpeedFactor"},
     {"a lever short of a position",
      [](json& d) {
        auto& p = Fields(d, "Selector", "SafetySwitch")["positionPoints"];

@@ -34,7 +34,7 @@ std::vector<IInteractable*> MechanismRig::parts() const {
 
 void MechanismRig::Start() {
   if (BoltCarrier* c = boltCarrier.Get()) {
-    c->SetSpeedFactor(shootingSpeedFactor > 0 ? shootingSpeedFactor : 1.0f);
+    c->SetSpeedFactor(shootingSpeedFactor);
     if (BulletProviderHolder* h = holder()) c->bulletProvider = h->bulletProvider();
     if (auto* ak = dynamic_cast<AkBoltCarrier*>(c)) ak->SetSafetySwitch(safetySwitch.Get());
   }
@@ -87,6 +87,10 @@ void MechanismRig::OnBoltMoveEnd() {
   SafetySwitch* s = safetySwitch.Get();
   TriggerHolder* t = trigger.Get();
   if (s && t && s->safetyMode == SafetySwitch::SafetyMode::CONTINUES && t->TriggerActivated()) Fire();
+}
+
+void MechanismRig::CheckData(std::vector<DataFault>& faults) const {
+  if (!(shootingSpeedFactor > 0)) faults.push_back({"shootingSpeedFactor", "the action's speed factor must be above 0"});
 }
 
 FS_REGISTER_COMPONENT(MechanismRig) {

@@ -14,10 +14,11 @@
 #include "mechanics/TriggerHolder.h"
 #include "mechanics/rig/RigPointerDragSource.h"
 #include "platform/core/Component.h"
+#include "platform/data/DataChecked.h"
 
 namespace fs {
 
-class MechanismRig final : public Component {
+class MechanismRig final : public Component, public DataChecked {
   FS_COMPONENT(MechanismRig)
 
  public:
@@ -41,6 +42,8 @@ class MechanismRig final : public Component {
   // One shot if the selector allows it: the bolt carrier gives up its chambered round.
   void Fire();
   int shots() const { return _shots; }
+
+  void CheckData(std::vector<DataFault>& faults) const override;
 
  protected:
   void Start() override;
