@@ -44,6 +44,8 @@ class AmericanRiffleBoltCarrier final : public BoltCarrier {
 
   AmericanRiffleBoltCarrier() = default;
   AmericanRiffleBoltCarrier(const AmericanRiffleBoltCarrier&) = default;
+  // The detector goes first: it reads this carrier's engagement distance.
+  ~AmericanRiffleBoltCarrier() override { SetLinearInteractionDetector(nullptr); }
 
   Ref<Transform> boltHandleOfHandle;          // the charging handle; its object is the one touched
   Ref<Transform> boltHandleOfHandleMinPoint;  // its rest point
