@@ -37,6 +37,7 @@ void Bullet::FixedUpdate() {
   if (_stillFor >= 0.25f) {
     _resting = true;
     body->SetEnabled(false);
+    for (Collider* c : sceneObject().GetComponents<Collider>()) c->SetEnabled(false);
   }
 }
 
