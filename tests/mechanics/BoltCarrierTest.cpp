@@ -190,5 +190,13 @@ TEST_F(BoltCarrierTest, TheTraceRecordsStatesWithTheirPositions) {
   for (size_t i = 1; i < trace->events().size(); ++i) EXPECT_GE(trace->events()[i].time, trace->events()[i - 1].time);
 }
 
+TEST_F(BoltCarrierTest, TheTraceKeepsOnlyItsLastEvents) {
+  trace->capacity = 3;
+  for (int i = 0; i < 5; ++i) trace->Append({static_cast<double>(i), "Action", "feed", std::to_string(i)});
+  ASSERT_EQ(trace->events().size(), 3u);
+  EXPECT_EQ(trace->events().front().value, "2");
+  EXPECT_EQ(MechanismTrace::ToJson(trace->events().back()), R"({"t":4.0,"part":"Action","event":"feed","value":"4"})");
+}
+
 }  // namespace
 }  // namespace fs::testing

@@ -117,6 +117,45 @@ TEST_F(TriggerTest, OnSafeTheTriggerMovesButNothingFires) {
   EXPECT_TRUE(carrier->loaded());
 }
 
+TEST_F(RigTest, ASlidingTriggerReportsAlongItsLineAndSpringsBack) {
+  SceneObject& body = SceneObject::Create("Pistol");
+  body.transform().SetPosition({0, 0.3f, 0});
+  body.SetActive(false);  // configured before its first enable, as data is
+  SceneObject& blade = SceneObject::Create("Blade", &body.transform());
+  SceneObject& rest = SceneObject::Create("Rest", &body.transform());
+  SceneObject& pulled = SceneObject::Create("Pulled", &body.transform());
+  pulled.transform().SetLocalPosition({0, 0, -0.01f});
+  auto& t = body.AddComponent<TriggerHolder>();
+  t._rotate = false;
+  t.direction = TransformDirection::BACKWARD;
+  t.triggerTransform = &blade.transform();
+  t.touchableGO = &blade;
+  t._minPoint = &rest.transform();
+  t._maxPoint = &pulled.transform();
+  body.SetActive(true);
+  t.SetInteractionProvider(&source);
+  t.SetEnableInteraction(true);
+  int activated = 0, deactivated = 0, returned = 0;
+  t.OnTriggerActivated.Add([&] { ++activated; });
+  t.OnTriggerDeActivated.Add([&] { ++deactivated; });
+  t.OnTriggerReturned.Add([&] { ++returned; });
+
+  source.Press(&blade);
+  for (int i = 0; i < 4; ++i) source.MoveWorld(blade.transform(), {0, 0, -0.001f});
+  EXPECT_NEAR(t.NormalizedTrigger(), 0.4f, 0.02f);
+  EXPECT_EQ(activated, 0);
+  for (int i = 0; i < 10; ++i) source.MoveWorld(blade.transform(), {0, 0, -0.001f});
+  EXPECT_NEAR(t.NormalizedTrigger(), 1.0f, 1e-3f);  // held at the pulled point
+  EXPECT_EQ(activated, 1);
+  source.MoveWorld(blade.transform(), {0.01f, 0, 0});  // off its line: ignored
+  EXPECT_NEAR(t.NormalizedTrigger(), 1.0f, 1e-3f);
+  source.Release();
+  Step(30);  // 0.05 units per second: 1 cm takes 0.2 s
+  EXPECT_EQ(deactivated, 1);
+  EXPECT_EQ(returned, 1);
+  EXPECT_NEAR(t.NormalizedTrigger(), 0.0f, 1e-3f);
+}
+
 class SelectorTest : public RigTest {
  protected:
   void SetUp() override {
