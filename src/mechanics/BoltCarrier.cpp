@@ -13,7 +13,6 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/data/Resources.h"
-#include "platform/physics/Collider.h"
 #include "platform/data/TypeRegistry.h"
 
 namespace fs {

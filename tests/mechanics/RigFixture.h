@@ -31,8 +31,8 @@ class RigTest : public WorldTest {
     ProvideGeneratedSounds(*resources);
     SceneObject& cam = SceneObject::Create("Main Camera");
     cam.SetTag(Camera::MAIN_CAMERA_TAG);
-    cam.transform().SetPosition({0.62f, 0.52f, 0.02f});
-    cam.transform().SetEulerAngles({24, -90, 0});
+    cam.transform().SetPosition({0.6f, 0.62f, 0.02f});
+    cam.transform().SetEulerAngles({34, -90, 0});
     Camera& c = cam.AddComponent<Camera>();
     c.fieldOfView = 50;
     c.nearClipPlane = 0.02f;

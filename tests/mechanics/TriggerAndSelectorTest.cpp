@@ -43,6 +43,14 @@ class TriggerTest : public RigTest {
       if ((trigger->currentAngle() - before) * (angle - before) <= 0) sign = -sign;  // the screen turns the other way
     }
   }
+  // Turns the pointer about the pivot by `degrees` in the direction that pulls.
+  void SweepBy(float degrees) {
+    for (int i = 0; i < 20; ++i) {
+      Vector2 r = source.pointer - pivot;
+      float a = degrees / 20 * sign * Mathf::Deg2Rad;
+      source.MoveBy(pivot + Vector2{r.x * std::cos(a) - r.y * std::sin(a), r.x * std::sin(a) + r.y * std::cos(a)} - source.pointer);
+    }
+  }
   TriggerHolder* trigger = nullptr;
   Vector2 pivot;
   float sign = 1;
@@ -69,7 +77,8 @@ TEST_F(TriggerTest, ReportsActivatedPastTheFiringPointAndDeactivatedBelowIt) {
   EXPECT_EQ(activated, 1);
   PullTo(12);
   EXPECT_EQ(deactivated, 1);
-  PullTo(30);  // clamped at the full pull
+  PullTo(25);
+  SweepBy(10);  // further on: clamped at the full pull
   EXPECT_NEAR(trigger->currentAngle(), 25.0f, 0.01f);
   EXPECT_EQ(activated, 2);
   EXPECT_EQ(Count("trigger", "activated"), 2);

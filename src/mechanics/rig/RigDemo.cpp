@@ -12,6 +12,17 @@ void RigDemo::Charge(MechanismRig& rig) {
   c->AutoMoveHandleTo(c->maxPosition(), 1.0f, [this, c] { c->ReturnTheHandle([this] { _charging = false; }); });
 }
 
+void RigDemo::Start() {
+  if (timeScale > 0 && timeScale != 1) {
+    _previousTimeScale = Time::timeScale();
+    Time::SetTimeScale(timeScale);
+  }
+}
+
+void RigDemo::OnDestroy() {
+  if (_previousTimeScale >= 0) Time::SetTimeScale(_previousTimeScale);
+}
+
 void RigDemo::Update() {
   MechanismRig* rig = GetComponent<MechanismRig>();
   BoltCarrier* c = rig ? rig->boltCarrier.Get() : nullptr;
@@ -30,6 +41,8 @@ void RigDemo::Update() {
   }
 }
 
-FS_REGISTER_COMPONENT(RigDemo) { type.Field("interval", &RigDemo::interval).Field("startDelay", &RigDemo::startDelay); }
+FS_REGISTER_COMPONENT(RigDemo) {
+  type.Field("interval", &RigDemo::interval).Field("startDelay", &RigDemo::startDelay).Field("timeScale", &RigDemo::timeScale);
+}
 
 }  // namespace fs

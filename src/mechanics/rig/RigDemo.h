@@ -15,13 +15,17 @@ class RigDemo final : public Component {
  public:
   float interval = 0.3f;    // seconds between shots
   float startDelay = 0.2f;  // before the first charge
+  float timeScale = 1;      // below 1: the demo plays in slow motion, brass tumbling as it flies
 
  protected:
+  void Start() override;
   void Update() override;
+  void OnDestroy() override;
 
  private:
   void Charge(MechanismRig& rig);
   float _wait = -1;
+  float _previousTimeScale = -1;  // restored when the demo goes
   bool _charging = false;
 };
 
