@@ -217,6 +217,14 @@ void BoltCarrier::ReturnTheHandle(std::function<void()> onFinished) {
             });
 }
 
+bool BoltCarrier::StepHandleToward(Vector3 target, float maxDistance) {
+  Vector3 before = handlePosition();
+  Vector3 next = TransformRoutine::MoveTowards(before, target, maxDistance);
+  SetHandlePosition(next);
+  if (Time::deltaTime() <= 0) return true;  // a paused clock is no stall
+  return Vector3::Distance(handlePosition(), before) > Vector3::Distance(next, before) * 0.01f;
+}
+
 void BoltCarrier::AutoMoveHandleTo(Vector3 target, float speed, std::function<void()> onFinished) {
   StopAutomaticMove();
   SetCurrentState(State::MOVING);
@@ -228,9 +236,7 @@ void BoltCarrier::AutoMoveHandleTo(Vector3 target, float speed, std::function<vo
         return *stalled || (handlePosition() - target).sqrMagnitude() < _speedFactor * 2e-7f * _speedFactor;
       },
       [this, target, speed, stalled] {
-        Vector3 before = handlePosition();
-        SetHandlePosition(TransformRoutine::MoveTowards(before, target, Time::deltaTime() * autoHandleMoveRate * speed * _speedFactor));
-        *stalled = handlePosition() == before && Time::deltaTime() > 0;
+        *stalled = !StepHandleToward(target, Time::deltaTime() * autoHandleMoveRate * speed * _speedFactor);
       },
       [this, target, onFinished = std::move(onFinished)] {
         _currentBoltHandlerTransRoutine = nullptr;
@@ -252,11 +258,7 @@ Bullet* BoltCarrier::TakeBulletToShoot() {
   auto stalled = std::make_shared<bool>(false);
   r.CallRoutineForEveryFrame(
       [this, stalled] { return *stalled || _speedFactor * 1e-7f > (handlePosition() - currentMaxPosition()).sqrMagnitude(); },
-      [this, stalled] {
-        Vector3 before = handlePosition();
-        SetHandlePosition(TransformRoutine::MoveTowards(before, maxPosition(), autoHandleMoveRate * Time::deltaTime() * _speedFactor));
-        *stalled = handlePosition() == before && Time::deltaTime() > 0;
-      },
+      [this, stalled] { *stalled = !StepHandleToward(maxPosition(), autoHandleMoveRate * Time::deltaTime() * _speedFactor); },
       [this] {
         _currentBoltHandlerTransRoutine = nullptr;
         SetHandlePosition(maxPosition());

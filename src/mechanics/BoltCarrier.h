@@ -120,7 +120,9 @@ class BoltCarrier : public Component, public IInteractable, public DataChecked {
   void SetCurrentState(State state);
   // Clamps to the live travel and moves the handle there, with its cartridge and events.
   void SetHandlePosition(Vector3 requested);
-  void SetHandleExactly(Vector3 position);  // no clamp, no events: for kinds that place the handle
+  void SetHandleExactly(Vector3 position);  // no clamp, no events
+  // One automatic step; false when the handle made (almost) none of it: held by a live limit, or no speed.
+  bool StepHandleToward(Vector3 target, float maxDistance);
   void StopAutomaticMove();
   void CancelPendingReturn();
   // Host of the current automatic handle movement; a new one stops the previous.
