@@ -9,6 +9,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/data/JsonReader.h"
 #include "platform/data/Resources.h"
 #include "platform/data/SceneFile.h"
 #include "platform/data/TypeRegistry.h"
@@ -79,14 +80,24 @@ void BM_LoadScene2000Objects5000Components(benchmark::State& state) {
 BENCHMARK(BM_LoadScene2000Objects5000Components)->Unit(benchmark::kMillisecond);
 
 size_t JsonParseCost(const std::string& text) { return nlohmann::ordered_json::parse(text).size(); }
+size_t BoundedReadCost(const std::string& text) {
+  nlohmann::ordered_json doc;
+  return ReadJson(text, doc).size() + doc.size();
+}
 
-// The floor under the scene load: parsing the same text into a JSON document and freeing it.
+// The floor under the scene load: parsing the same text into a JSON document and freeing it, with
+// the loader's bounded reader and with the library's own parser (what the checks cost).
 void BM_ParseScene2000ObjectsOnly(benchmark::State& state) {
   std::string text = SceneText(200);
-  for (auto _ : state) benchmark::DoNotOptimize(JsonParseCost(text));
+  for (auto _ : state) benchmark::DoNotOptimize(BoundedReadCost(text));
   state.counters["bytes"] = static_cast<double>(text.size());
 }
 BENCHMARK(BM_ParseScene2000ObjectsOnly)->Unit(benchmark::kMillisecond);
+void BM_ParseScene2000ObjectsLibraryParser(benchmark::State& state) {
+  std::string text = SceneText(200);
+  for (auto _ : state) benchmark::DoNotOptimize(JsonParseCost(text));
+}
+BENCHMARK(BM_ParseScene2000ObjectsLibraryParser)->Unit(benchmark::kMillisecond);
 
 void BM_Instantiate200ObjectTemplate(benchmark::State& state) {
   World world;

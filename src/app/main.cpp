@@ -18,12 +18,14 @@
 #include "platform/audio/GeneratedSounds.h"
 #include "platform/core/Debug.h"
 #include "platform/core/World.h"
+#include "platform/data/FormatAssets.h"
 #include "platform/data/Resources.h"
 #include "platform/data/SceneManager.h"
 #include "platform/data/Validate.h"
 #include "platform/desktop/DesktopWindow.h"
 #include "platform/storage/AppFolders.h"
 #include "platform/storage/Files.h"
+#include "ui/PopUpTemplates.h"
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
@@ -45,12 +47,19 @@ int Validate(fs::Resources& resources) {
               r.problems.size());
   return r.problems.empty() ? 0 : 1;
 }
+
+int FormatAssets(const std::filesystem::path& root) {
+  fs::FormatReport r = fs::FormatAssetFiles(root);
+  for (auto& p : r.problems) std::printf("error: %s\n", p.ToString().c_str());
+  std::printf("{\"rewritten\":%d,\"unchanged\":%d,\"problems\":%zu}\n", r.rewritten, r.unchanged, r.problems.size());
+  return r.problems.empty() ? 0 : 1;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
   CLI::App cli{"Fieldstrip - build guns part by part, work their mechanisms, take them to the range."};
   cli.set_version_flag("--version", std::string("fieldstrip ") + FIELDSTRIP_VERSION);
-  bool headless = false, validate = false;
+  bool headless = false, validate = false, format = false;
   int frames = -1;
   std::string profile, scenario, assets, screenshot, scene;
   cli.add_flag("--headless", headless, "Run without a window (tests, scenarios, machines without a display)");
@@ -60,6 +69,7 @@ int main(int argc, char** argv) {
   cli.add_option("--frame-cap", frameCap, "Frames per second at most in the window (0: no cap)")->check(CLI::Range(0, 1000));
   cli.add_option("--assets", assets, "Use the scenes, templates and data under this folder");
   cli.add_flag("--validate-assets", validate, "Load every scene, template and data file, print every problem, and exit");
+  cli.add_flag("--format-assets", format, "Rewrite the assets' JSON files in their kept layout (content unchanged), and exit");
   cli.add_option("--scenario", scenario, "Run this scenario script (see docs/scenarios.md) and exit")->check(CLI::ExistingFile);
   cli.add_option("--scene", scene, "Open this scene of the list instead of the first (\"Mechanism Rig\")");
   cli.add_option("--screenshot", screenshot, "With a window and --frames: write the last frame to this PNG file");
@@ -74,8 +84,18 @@ int main(int argc, char** argv) {
     }
   }
   fs::Resources resources(assets.empty() ? DefaultAssets(argv[0]) : std::filesystem::path(assets));
+  if (format) return FormatAssets(resources.root());
   fs::ProvideGeneratedSounds(resources);
+  fs::ProvidePopUpTemplates(resources);
   if (validate) return Validate(resources);
+  try {
+    resources.scenes();  // the game needs its folder and a first scene
+  } catch (const fs::LoadError& e) {
+    for (auto& p : e.problems()) std::fprintf(stderr, "error: %s\n", p.ToString().c_str());
+    return 1;
+  }
+  for (auto& f : resources.failedDataFiles())
+    for (auto& p : f.problems) fs::Debug::LogError(p.ToString());
 
   if (!headless && !fs::DisplayAvailable()) {
     std::printf("No display found: running headless.\n");
@@ -88,6 +108,11 @@ int main(int argc, char** argv) {
   platform.frameCap = frameCap;
   fs::InstallPlatform(world, platform);
   fs::GameManager::SetCoinPayout([](int coins) { fs::ResourceManager::AddCoins(coins); });
+  fs::GameManager::SetRangeLevelSource([](const std::string& gunId) -> std::optional<int> {
+    if (!fs::ResourceManager::Instance()) return std::nullopt;
+    const fs::GamePlay::Level* level = fs::ResourceManager::GetLevelForGun(gunId);
+    return level ? std::optional<int>(level->LevelNo()) : std::nullopt;
+  });
   fs::SceneManager scenes(world, resources);
   // The game opens on the first scene of the list; a failure is logged and leaves an empty scene.
   if (!scene.empty()) {

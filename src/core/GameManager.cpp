@@ -34,10 +34,11 @@ void GameManager::LoadTheSolderBuild(const std::string& solderId, int solderInde
   SceneLoader::LoadScene("Soldier Activity", kLoading);
 }
 
-void GameManager::LoadTheShootingRange(const std::string& gunId, int loadIndex) {
+void GameManager::LoadTheShootingRange(const std::string& gunId, int loadIndex, std::optional<int> level) {
   Time::SetTimeScale(1);
-  // The gun's next level is its stored level counter until the range's level records exist.
-  s_range = {gunId, loadIndex, Preferences::GetInt(PrefKeys::GunLevel(gunId), PrefKeys::GunLevel.def)};
+  // The stage to play, not the stored count of stages completed (0 for a new player).
+  if (!level && s_rangeLevel) level = s_rangeLevel(gunId);
+  s_range = {gunId, loadIndex, level};
   SceneLoader::LoadScene("ShootingRange", kLoading);
 }
 

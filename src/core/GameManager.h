@@ -41,7 +41,7 @@ struct BuildSolderDetails {
 struct ShootingRangeLoadDetails {
   std::string gunId;
   int loadIndex = 0;
-  std::optional<int> level;  // the gun's next level; none for the camera range
+  std::optional<int> level;  // the number of the gun's next stage; none for the camera range or a gun without one
   std::string GunName() const { return BuiltGunName(gunId, loadIndex); }
 };
 
@@ -65,7 +65,8 @@ class GameManager : public Singleton<GameManager> {
   static void LoadTheBuild(const std::string& gunId, int loadIndex, const StateSaves* preStateSaves = nullptr);
   static void LoadTheSolderBuild(const std::string& solderId, int solderIndex, const std::string& gunId, int gunLoadIndex,
                                  const StateSaves* preStateSaves = nullptr);
-  static void LoadTheShootingRange(const std::string& gunId, int loadIndex);
+  // `level`: a stage the player chose (the level chooser); none plays the gun's next stage.
+  static void LoadTheShootingRange(const std::string& gunId, int loadIndex, std::optional<int> level = std::nullopt);
   static void LoadTheShootingCamera(const std::string& gunId, int loadIndex);
   static void LoadTheRapidshot(const std::string& gunId, int loadIndex);
 
@@ -81,6 +82,11 @@ class GameManager : public Singleton<GameManager> {
   static bool GetReward(bool doubled);
   // Where coins go; the economy installs it. Empty: rewards stay pending.
   static void SetCoinPayout(std::function<void(int coins)> payout) { s_payout = std::move(payout); }
+  // Which stage a gun plays next in the range (its number, or none); the economy installs it, since
+  // it holds the level groups. Empty: the range is entered without a stage.
+  static void SetRangeLevelSource(std::function<std::optional<int>(const std::string& gunId)> source) {
+    s_rangeLevel = std::move(source);
+  }
   // Seconds from now until a day after the last collection (negative once past; not clamped).
   static double ReminderDelaySeconds();
 
@@ -94,6 +100,7 @@ class GameManager : public Singleton<GameManager> {
   static inline ShootingRangeLoadDetails s_range;
   static inline RapidshotLoadDetails s_rapidshot;
   static inline std::function<void(int)> s_payout;
+  static inline std::function<std::optional<int>(const std::string&)> s_rangeLevel;
 };
 
 }  // namespace fs

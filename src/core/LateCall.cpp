@@ -1,6 +1,7 @@
 #include "core/LateCall.h"
 
 #include "platform/core/SceneObject.h"
+#include "platform/data/TypeRegistry.h"
 
 namespace fs {
 
@@ -27,5 +28,7 @@ Routine LateCall::Wait(Condition condition, std::function<void()> onFinished) {
   while (!condition()) co_await NextFrame{};
   CompleteAndDestroy(onFinished);
 }
+
+FS_REGISTER_COMPONENT(LateCall) { type.Field("isMineSceneObject", &LateCall::isMineSceneObject); }
 
 }  // namespace fs

@@ -14,28 +14,18 @@
 namespace fs {
 
 SceneLoader* SceneLoader::instance() {
-  if (SceneLoader* s = s_instance.Get()) return s;
-  std::lock_guard lock(obj);
-  if (SceneLoader* s = s_instance.Get()) return s;
-  const SceneObject* tmpl = Resources::HasCurrent() ? Resources::Current().Template(kTemplate) : nullptr;
-  if (!tmpl) {
-    Debug::LogError(std::string("SceneLoader: no template '") + kTemplate + "'");
-    return nullptr;
-  }
-  SceneObject& made = Instantiate(*tmpl, Vector3{}, Quaternion::identity());
-  made.SetName(kTemplate);  // the one loader: found by its plain name
-  SceneLoader* loader = made.GetComponent<SceneLoader>();
-  if (!loader) Debug::LogError(std::string("SceneLoader: template '") + kTemplate + "' has no SceneLoader");
-  return loader;
-}
-
-void SceneLoader::Awake() {
-  if (!s_instance.Get()) {
-    s_instance = this;
-    DontDestroyOnLoad(sceneObject());
-  } else if (s_instance.Get() != this) {
-    Destroy(&sceneObject());
-  }
+  return InstanceOrMake([]() -> SceneLoader* {
+    const SceneObject* tmpl = Resources::HasCurrent() ? Resources::Current().Template(kTemplate) : nullptr;
+    if (!tmpl) {
+      Debug::LogError(std::string("SceneLoader: no template '") + kTemplate + "'");
+      return nullptr;
+    }
+    SceneObject& made = Instantiate(*tmpl, Vector3{}, Quaternion::identity());
+    made.SetName(kTemplate);  // the one loader: found by its plain name
+    SceneLoader* loader = made.GetComponent<SceneLoader>();
+    if (!loader) Debug::LogError(std::string("SceneLoader: template '") + kTemplate + "' has no SceneLoader");
+    return loader;
+  });
 }
 
 SceneLoader::ISceneLoaderListner* SceneLoader::listener() const {

@@ -6,17 +6,16 @@
 
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 
-#include "platform/core/Component.h"
+#include "core/Singleton.h"
 #include "platform/core/Routine.h"
 
 namespace fs {
 
 class AsyncOperation;
 
-class SceneLoader : public Component {
+class SceneLoader : public Singleton<SceneLoader> {
   FS_COMPONENT(SceneLoader)
 
  public:
@@ -36,7 +35,7 @@ class SceneLoader : public Component {
 
   // The live loader, made from the template when there is none; nullptr when the template is missing.
   static SceneLoader* instance();
-  static bool HasInstance() { return s_instance.Get() != nullptr; }
+  static bool HasInstance() { return Instance() != nullptr; }
   static void LoadScene(const std::string& name, const std::string& loadingStr);
   static void LoadScene(int index, const std::string& loadingTxt);
 
@@ -46,7 +45,6 @@ class SceneLoader : public Component {
   const std::shared_ptr<AsyncOperation>& operation() const { return _op; }
 
  protected:
-  void Awake() override;
   void Start() override { _isInit = true; }
 
  private:
@@ -57,8 +55,6 @@ class SceneLoader : public Component {
   bool _isInit = false;
   RoutineHandle _loading{};
   std::shared_ptr<AsyncOperation> _op;
-  static inline Ref<SceneLoader> s_instance;
-  static inline std::mutex obj;
 };
 
 }  // namespace fs

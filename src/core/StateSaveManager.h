@@ -2,10 +2,9 @@
 // only the named objects). Created on first use; survives scene changes.
 #pragma once
 
-#include <mutex>
 #include <vector>
 
-#include "platform/core/Component.h"
+#include "core/Singleton.h"
 #include "platform/core/Event.h"
 
 namespace fs {
@@ -15,7 +14,7 @@ namespace Database {
 class SavePartFactory;
 }
 
-class StateSaveManager : public Component {
+class StateSaveManager : public Singleton<StateSaveManager> {
   FS_COMPONENT(StateSaveManager)
 
  public:
@@ -23,17 +22,10 @@ class StateSaveManager : public Component {
   using Factories = std::vector<Database::SavePartFactory*>;
 
   // The registered instance; made (on a new unnamed, persistent scene object) when there is none.
-  static StateSaveManager& instance();
+  static StateSaveManager& instance() { return InstanceOrCreate(); }
   static inline Event<const Objects&, const Factories&> StateChanged;
   // Raises StateChanged; nothing happens when nobody listens.
   static void NotifyStateChanged(const Objects& objects, const Factories& factories);
-
- protected:
-  void Awake() override;
-
- private:
-  static inline Ref<StateSaveManager> s_instance;
-  static inline std::mutex lockObj;  // guards lazy creation only
 };
 
 }  // namespace fs

@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Debug.h"
+#include "platform/data/JsonReader.h"
+
 namespace fs {
 namespace {
 
@@ -22,24 +25,31 @@ std::string Encode(const char* listName, const char* nameKey, const char* locked
   return root.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+std::nullopt_t Unreadable(const char* listName, const std::string& id, const std::string& why) {
+  Debug::LogWarning(std::string("saved ") + listName + " of '" + id + "' unreadable (" + why + "): the catalogue's are used");
+  return std::nullopt;
+}
+
 // A list with a member of the wrong kind is refused whole: half a list would mislabel slots.
 template <class B>
 std::optional<std::vector<B>> Decode(const char* listName, const char* nameKey, const char* lockedKey,
                                      const std::string& text, const std::string& id) {
-  nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
-  if (root.is_discarded() || !root.is_object()) return std::nullopt;
+  ordered root;
+  if (auto problems = ReadJson(text, root, DuplicateKeys::KeepLast); !problems.empty())
+    return Unreadable(listName, id, problems.front().message + " at line " + std::to_string(problems.front().line));
+  if (!root.is_object()) return Unreadable(listName, id, "not a JSON object");
   auto list = root.find(listName);
-  if (list == root.end() || !list->is_array()) return std::nullopt;
+  if (list == root.end() || !list->is_array()) return Unreadable(listName, id, std::string("no list \"") + listName + "\"");
   std::vector<B> out;
   for (const auto& e : *list) {
-    if (!e.is_object()) return std::nullopt;
+    if (!e.is_object()) return Unreadable(listName, id, "an entry is not a JSON object");
     B b;
     if (auto n = e.find(nameKey); n != e.end()) {
-      if (!n->is_string()) return std::nullopt;
+      if (!n->is_string()) return Unreadable(listName, id, std::string("\"") + nameKey + "\" is not a string");
       b.SetName(n->get<std::string>());
     }
     if (auto l = e.find(lockedKey); l != e.end()) {
-      if (!l->is_boolean()) return std::nullopt;
+      if (!l->is_boolean()) return Unreadable(listName, id, std::string("\"") + lockedKey + "\" is not a bool");
       b.SetLocked(l->get<bool>());
     }
     b.SetObjectId(id);

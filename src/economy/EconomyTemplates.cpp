@@ -11,26 +11,18 @@
 
 namespace fs {
 using namespace UiBuilder;
-using namespace UiBuilder::Palette;
 
 std::unique_ptr<SceneObject> MakeNotEnoughToBuyPanelTemplate() {
-  auto root = SceneObject::CreateDetached("NotEnoughToBuyPanel");
-  root->AddComponent<RectTransform>();
-  SceneObject& window = ModalWindow(*root, {680, 400});
-  auto& panel = root->AddComponent<NotEnoughToBuyPanel>();
+  ModalParts parts = ModalPopUp("NotEnoughToBuyPanel", {680, 420}, "Title");
+  auto& panel = parts.root->AddComponent<NotEnoughToBuyPanel>();
+  parts.header.text = "Not Enough Coins";
+  parts.message.text = "You need more coins to buy this. Earn coins on the range or watch a video.";
 
-  SceneObject& title = Child(window, "Title");
-  Place(title, {0, 1}, {1, 1}, {0, -36}, {-64, 56}).pivot = {0.5f, 1};
-  AddLabel(title, 40, Title, "Not Enough Coins");
-  SceneObject& message = Child(window, "Message");
-  Place(message, {0, 0}, {1, 1}, {0, 20}, {-80, -240});
-  AddLabel(message, 30, Text, "You need more coins to buy this. Earn coins on the range or watch a video.");
-
-  Button& button = AddButton(ButtonRow(window), "CloseButton", Neutral, "Close");
+  Button& button = AddButton(parts.buttons, "CloseButton", Palette::Neutral, "Close");
   button.onClick.AddPersistentListener<NotEnoughToBuyPanel>(panel, [](NotEnoughToBuyPanel& p) { p.CloseButtonClicked(); });
 
-  root->SetActive(false);
-  return root;
+  parts.root->SetActive(false);
+  return std::move(parts.root);
 }
 
 SharedUIManager& CreateSharedUI() {

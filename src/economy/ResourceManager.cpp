@@ -79,27 +79,25 @@ void ResourceManager::UpdatedSoliderDetailsDecorator::SetSoliderBuilds(std::vect
   StampBuilds(_soliderBuilds, _id);
 }
 
+void ResourceManager::OnInit() {
+  inilized = false;
+  if (Screen::width() == 2560 || Screen::width() == 1920) Screen::SetSize(1280, 720);
+}
+
+// A copy met later still asks for the (once-only) catalogue merge, as the first one did.
 void ResourceManager::Awake() {
-  ResourceManager* current = s_instance.Get();
-  if (!current) {
-    inilized = false;
-    s_instance = this;
-    DontDestroyOnLoad(sceneObject());
-    if (Screen::width() == 2560 || Screen::width() == 1920) Screen::SetSize(1280, 720);
-  } else if (current != this) {
-    Destroy(&sceneObject());
-  }
+  Singleton::Awake();
   Init();
 }
 
 ResourceManager& ResourceManager::Registered() {
-  ResourceManager* m = s_instance.Get();
+  ResourceManager* m = Instance();
   if (!m) throw InvalidOperationException("Resource Manager Didn't Created yet");
   return *m;
 }
 
 ResourceManager& ResourceManager::Initialised() {
-  ResourceManager* m = s_instance.Get();
+  ResourceManager* m = Instance();
   if (!m || !inilized)
     throw InvalidOperationException("Resource Manager Didn't inilize yet.Called Init to inilize the Resource Manager");
   return *m;
@@ -204,7 +202,7 @@ std::vector<PropertyAndColorGroup> ResourceManager::defaultPropertyAndColorGroup
 ColorSwatchGroup* ResourceManager::defaultColorSwatches() { return Registered()._colorSwatchGroup.Get(); }
 PopUpTexts* ResourceManager::defaultConfirmPopup() { return Registered()._confirmPopUpData.Get(); }
 PopUpTexts* ResourceManager::NoAdsData() { return Registered()._noAds.Get(); }
-SceneObject* ResourceManager::RapidshotResource() { return Registered()._rapidshotResource.Get(); }
+DataAsset* ResourceManager::RapidshotResource() { return Registered()._rapidshotResource.Get(); }
 
 FS_REGISTER_COMPONENT(ResourceManager) {
   type.Field("_gunsScriptable", &ResourceManager::_gunsScriptable)
@@ -213,6 +211,7 @@ FS_REGISTER_COMPONENT(ResourceManager) {
       .Field("_colorSwatchGroup", &ResourceManager::_colorSwatchGroup)
       .Field("_confirmPopUpData", &ResourceManager::_confirmPopUpData)
       .Field("_noAds", &ResourceManager::_noAds)
+      .Field("_levelGroup", &ResourceManager::_levelGroup)
       .Field("_soliderDetails", &ResourceManager::_soliderDetails)
       .Field("_rapidshotResource", &ResourceManager::_rapidshotResource);
 }

@@ -10,12 +10,14 @@
 #include "economy/Catalogue.h"
 #include "economy/ColorItems.h"
 #include "economy/Items.h"
-#include "platform/core/Component.h"
+#include "core/Singleton.h"
 #include "platform/core/Event.h"
+#include "platform/data/DataAsset.h"
+#include "range/LevelsGroup.h"
 
 namespace fs {
 
-class ResourceManager : public Component {
+class ResourceManager : public Singleton<ResourceManager> {
   FS_COMPONENT(ResourceManager)
 
  public:
@@ -72,14 +74,15 @@ class ResourceManager : public Component {
   Ref<ColorSwatchGroup> _colorSwatchGroup;
   Ref<PopUpTexts> _confirmPopUpData;
   Ref<PopUpTexts> _noAds;
+  std::vector<Ref<GamePlay::LevelsGroup>> _levelGroup;  // index = gun id read as a number
   SoliderDetails _soliderDetails;
-  Ref<SceneObject> _rapidshotResource;
+  // The tap mode's Rapidshot::Resource. Held as an asset here because the tap mode builds on the
+  // economy; Rapidshot::Resource::Current() gives it its type.
+  Ref<DataAsset> _rapidshotResource;
 
   static constexpr int STARTUP_COINS = 1500;
   static inline Event<int> CoinsChanged;
   static inline Event<int> DiamondChanged;
-
-  static ResourceManager* Instance() { return s_instance.Get(); }
 
   static int Coins();
   static void SetCoins(int coins);  // an equal value changes nothing and raises nothing
@@ -103,13 +106,30 @@ class ResourceManager : public Component {
   static ColorSwatchGroup* defaultColorSwatches();
   static PopUpTexts* defaultConfirmPopup();
   static PopUpTexts* NoAdsData();
-  static SceneObject* RapidshotResource();
+  static DataAsset* RapidshotResource();
+  static const std::vector<Ref<GamePlay::LevelsGroup>>& LevelGroup();
+
+  // Shooting-range progress per gun: "Lvl_" + gun id holds the number of the stage last completed.
+  // The group index of a gun id: its decimal digits as a number; -1 when it has another character or
+  // does not fit an int.
+  static int ParseFast(const std::string& s);
+  // The gun's group of stages; nullptr for an id that names none (a bad id, an index past the
+  // array, an unset entry).
+  static const GamePlay::LevelsGroup* LevelGroupForGun(const std::string& gunId);
+  // The stage the gun plays next (LevelsGroup::LevelToPlay); nullptr without a group or a stage.
+  static const GamePlay::Level* GetLevelForGun(const std::string& gunId);
+  // The first stage of the gun's group with that number, or nullptr.
+  static const GamePlay::Level* GetLevelForGun(const std::string& gunId, int lvl);
+  static bool IsLevelCompletedForGun(const std::string& gunId, int lvlNo);
+  // Records a won stage and pays its reward once: a stage already completed pays 0 and changes nothing.
+  static int CompleteLevelForGun(const std::string& gunId, const GamePlay::Level& lvl);
 
   // Merges the catalogue with the saved state once; grants the start-up coins to a new player.
   static void Init();
   static bool Inilized() { return inilized; }
 
  protected:
+  void OnInit() override;
   void Awake() override;
 
  private:
@@ -117,7 +137,6 @@ class ResourceManager : public Component {
   static ResourceManager& Initialised();
 
   std::vector<UpdatedGunDetailsDecorator> gunDetailsList;
-  static inline Ref<ResourceManager> s_instance;
   static inline bool inilized = false;
 };
 

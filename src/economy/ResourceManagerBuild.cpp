@@ -24,23 +24,6 @@ Store& store() {
 
 }  // namespace
 
-ResourceManagerBuild& ResourceManagerBuild::instance() {
-  if (auto* existing = s_instance.Get()) return *existing;
-  std::lock_guard<std::mutex> lock(lockObj);
-  if (auto* existing = s_instance.Get()) return *existing;
-  return SceneObject::Create("").AddComponent<ResourceManagerBuild>();
-}
-
-void ResourceManagerBuild::Awake() {
-  ResourceManagerBuild* current = s_instance.Get();
-  if (!current) {
-    s_instance = this;
-    DontDestroyOnLoad(sceneObject());
-  } else if (current != this) {
-    Destroy(&sceneObject());
-  }
-}
-
 std::shared_ptr<Material> ResourceManagerBuild::GetMaterial(const std::string& materialName) {
   if (auto it = store().materials.find(materialName); it != store().materials.end()) return it->second;
   if (Resources::HasCurrent())

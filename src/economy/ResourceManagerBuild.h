@@ -4,21 +4,20 @@
 #pragma once
 
 #include <memory>
-#include <mutex>
 #include <string>
 
-#include "platform/core/Component.h"
+#include "core/Singleton.h"
 #include "platform/render/Material.h"
 #include "platform/render/Texture.h"
 
 namespace fs {
 
-class ResourceManagerBuild : public Component {
+class ResourceManagerBuild : public Singleton<ResourceManagerBuild> {
   FS_COMPONENT(ResourceManagerBuild)
 
  public:
   // The registered instance; made on an unnamed persistent scene object when there is none.
-  static ResourceManagerBuild& instance();
+  static ResourceManagerBuild& instance() { return InstanceOrCreate(); }
 
   static std::shared_ptr<Material> GetMaterial(const std::string& materialName);  // nullptr when none
   static std::shared_ptr<Texture2D> GetTexture(const std::string& textureName);
@@ -30,13 +29,6 @@ class ResourceManagerBuild : public Component {
   static void AddSprite(Sprite sprite);
   static void AddAtlas(const std::string& atlasName, std::shared_ptr<SpriteAtlas> atlas);
   static void ClearAdded();
-
- protected:
-  void Awake() override;
-
- private:
-  static inline Ref<ResourceManagerBuild> s_instance;
-  static inline std::mutex lockObj;  // guards lazy creation only
 };
 
 }  // namespace fs

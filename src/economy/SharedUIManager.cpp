@@ -41,17 +41,6 @@ void SharedUIManager::BuyConfirmationPanel::ShowForResult(std::function<void(boo
   p->SetActive(true);
 }
 
-void SharedUIManager::Awake() {
-  SharedUIManager* current = s_instance.Get();
-  if (!current) {
-    s_instance = this;
-    DontDestroyOnLoad(sceneObject());
-    _buyItemConfirmation = std::make_shared<BuyConfirmationPanel>(_confirmationPopUp);
-  } else if (current != this) {
-    Destroy(&sceneObject());
-  }
-}
-
 FS_REGISTER_COMPONENT(NotEnoughToBuyPanel) { type.Operation("CloseButtonClicked", &NotEnoughToBuyPanel::CloseButtonClicked); }
 FS_REGISTER_COMPONENT(SharedUIManager) {
   type.Field("_notEnoughToBuyPanel", &SharedUIManager::_notEnoughToBuyPanel)

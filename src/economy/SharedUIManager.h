@@ -8,6 +8,7 @@
 #include "economy/Catalogue.h"
 #include "economy/DaillyReward.h"
 #include "economy/Items.h"
+#include "core/Singleton.h"
 #include "platform/core/Component.h"
 #include "ui/ConfirmationPopUp.h"
 #include "ui/PopUpPanel.h"
@@ -44,7 +45,7 @@ class NotEnoughToBuyPanel : public Component, public INotEnoughToBuyPanel {
   std::shared_ptr<IItem> _item;
 };
 
-class SharedUIManager : public Component {
+class SharedUIManager : public Singleton<SharedUIManager> {
   FS_COMPONENT(SharedUIManager)
 
  public:
@@ -65,7 +66,7 @@ class SharedUIManager : public Component {
   Ref<PopUpTexts> _rateApp;
   Ref<PopUpPanel> _popUpPanel;
 
-  static SharedUIManager* instance() { return s_instance.Get(); }
+  static SharedUIManager* instance() { return Instance(); }
   static DaillyReward* DailyRewardPanel() {
     SharedUIManager* m = instance();
     return m ? m->_daillyRewardPanel.Get() : nullptr;
@@ -79,11 +80,10 @@ class SharedUIManager : public Component {
   PopUpPanel* popUpPanel() const { return _popUpPanel.Get(); }
 
  protected:
-  void Awake() override;
+  void OnInit() override { _buyItemConfirmation = std::make_shared<BuyConfirmationPanel>(_confirmationPopUp); }
 
  private:
   std::shared_ptr<IBuyItemConfirmationPanel> _buyItemConfirmation;
-  static inline Ref<SharedUIManager> s_instance;
 };
 
 // The buy question's text for an item: its name and its price in rich-text colours.

@@ -64,11 +64,6 @@ DataManager::FilePaths ReadFileList() {
 
 }  // namespace
 
-std::mutex& DataManager::lockObj() {
-  static std::mutex m;
-  return m;
-}
-
 // ---- text forms ----
 
 std::string DataManager::IntToText(int value) { return std::to_string(value); }
@@ -201,31 +196,9 @@ bool DataManager::DecodeLineWithParser(const std::string& line, KeyValue& out) {
 
 // ---- life ----
 
-DataManager& DataManager::instance() {
-  if (auto* live = s_instance.Get()) return *live;
-  std::lock_guard<std::mutex> lock(lockObj());
-  if (auto* live = s_instance.Get()) return *live;
-  SceneObject& host = SceneObject::Create("DataManager");
-  return host.AddComponent<DataManager>();  // registers itself in Awake
-}
-
-void DataManager::Awake() {
-  DataManager* current = s_instance.Get();
-  if (!current) {
-    s_instance = this;
-    DontDestroyOnLoad(sceneObject());
-    try {
-      Init();
-    } catch (...) {
-      // A store that could not read its files must not take writes: they could replace those files.
-      s_instance = nullptr;
-      Destroy(&sceneObject());
-      throw;
-    }
-  } else if (current != this) {
-    Destroy(&sceneObject());
-  }
-}
+// A store that could not read its files is not registered (the base's rule for a failed OnInit):
+// it must not take writes, which could replace those files.
+DataManager& DataManager::instance() { return InstanceOrCreate("DataManager"); }
 
 void DataManager::Init() {
   folderPath = AppFolders::persistentDataPath();

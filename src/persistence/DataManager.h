@@ -8,17 +8,16 @@
 // never hides the keys after it and is never dropped by a later rewrite.
 #pragma once
 
-#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
-#include "platform/core/Component.h"
+#include "core/Singleton.h"
 
 namespace fs {
 
-class DataManager : public Component {
+class DataManager : public Singleton<DataManager> {
   FS_COMPONENT(DataManager)
 
  public:
@@ -80,7 +79,7 @@ class DataManager : public Component {
   const KeyValueWithDetails* find(const std::string& key) const;
 
  protected:
-  void Awake() override;
+  void OnInit() override { Init(); }
 
  private:
   struct FileLines {
@@ -103,9 +102,6 @@ class DataManager : public Component {
   std::unordered_map<std::string, KeyValueWithDetails> keyValueDict;
   // Keys with later duplicate lines, which must go too when the key is deleted.
   std::unordered_set<std::string> _shadowed;
-
-  static inline Ref<DataManager> s_instance;
-  static std::mutex& lockObj();
 };
 
 }  // namespace fs

@@ -52,6 +52,7 @@ inline constexpr int AdCountdownMin = 3, AdCountdownMaxExclusive = 5;
 inline constexpr KeyPrefix<int> Permission{"PERMISSION-", 0};  // + permission name
 inline constexpr Key<int> CameraPermission{"camera_permission", 0};
 inline constexpr Key<float> Sense{"sense", 0.0f};
+inline constexpr KeyName LastLevelGroup{"lastLevelGroup"};  // gun id whose stages the level chooser shows
 inline constexpr KeyPrefix<int> Tutorial{"Tutorial-", 1};  // + tutorial name; 1 = still to show
 inline constexpr Key<int> TapLevelGun{"Tap_Level_Gun", 1};
 inline constexpr Key<int> TapLevelTarget{"Tap_Level_Target", 1};

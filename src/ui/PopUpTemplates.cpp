@@ -1,5 +1,6 @@
 #include "ui/PopUpTemplates.h"
 
+#include "platform/data/Resources.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layout.h"
@@ -15,42 +16,24 @@ using namespace UiBuilder;
 using namespace UiBuilder::Palette;
 
 std::unique_ptr<SceneObject> MakePopUpPanelTemplate() {
-  auto root = SceneObject::CreateDetached("PopUpPanel");
-  root->AddComponent<RectTransform>();
-  SceneObject& window = ModalWindow(*root, {760, 440});
-  auto& panel = root->AddComponent<PopUpPanel>();
-
-  SceneObject& title = Child(window, "Title");
-  Place(title, {0, 1}, {1, 1}, {0, -36}, {-64, 56}).pivot = {0.5f, 1};
-  panel._titleTxt = &AddLabel(title, 40, Title);
-  SceneObject& message = Child(window, "Message");
-  Place(message, {0, 0}, {1, 1}, {0, 20}, {-80, -260});
-  panel._messageTxt = &AddLabel(message, 30, Text);
-
-  SceneObject& row = ButtonRow(window);
+  ModalParts parts = ModalPopUp("PopUpPanel", {760, 440}, "Title");
+  auto& panel = parts.root->AddComponent<PopUpPanel>();
+  panel._titleTxt = &parts.header;
+  panel._messageTxt = &parts.message;
   const Color colors[] = {Positive, Neutral, Negative};
   const char* names[] = {"Button0", "Button1", "Button2"};
-  for (int i = 0; i < 3; ++i) panel._buttons.emplace_back(&AddButton(row, names[i], colors[i], "OK"));
-  return root;
+  for (int i = 0; i < 3; ++i) panel._buttons.emplace_back(&AddButton(parts.buttons, names[i], colors[i], "OK"));
+  return std::move(parts.root);
 }
 
 std::unique_ptr<SceneObject> MakeConfirmationPopUpTemplate() {
-  auto root = SceneObject::CreateDetached("ConfirmationPopUp");
-  root->AddComponent<RectTransform>();
-  SceneObject& window = ModalWindow(*root, {760, 440});
-  auto& popUp = root->AddComponent<ConfirmationPopUp>();
-
-  SceneObject& header = Child(window, "TopHeader");
-  Place(header, {0, 1}, {1, 1}, {0, -36}, {-64, 56}).pivot = {0.5f, 1};
-  popUp.topHeaderTxt = &AddLabel(header, 40, Title);
-  SceneObject& message = Child(window, "Message");
-  Place(message, {0, 0}, {1, 1}, {0, 20}, {-80, -260});
-  popUp.messageTxt = &AddLabel(message, 30, Text);
-
-  SceneObject& row = ButtonRow(window);
-  Button& yes = AddButton(row, "YesButton", Positive, "Yes");
-  Button& no = AddButton(row, "NoButton", Negative, "No");
-  Button& ok = AddButton(row, "OkButton", Neutral, "OK");
+  ModalParts parts = ModalPopUp("ConfirmationPopUp", {760, 440}, "TopHeader");
+  auto& popUp = parts.root->AddComponent<ConfirmationPopUp>();
+  popUp.topHeaderTxt = &parts.header;
+  popUp.messageTxt = &parts.message;
+  Button& yes = AddButton(parts.buttons, "YesButton", Positive, "Yes");
+  Button& no = AddButton(parts.buttons, "NoButton", Negative, "No");
+  Button& ok = AddButton(parts.buttons, "OkButton", Neutral, "OK");
   ok.sceneObject().SetActive(false);
   popUp.yesButton = &yes.sceneObject();
   popUp.noButton = &no.sceneObject();
@@ -65,7 +48,12 @@ std::unique_ptr<SceneObject> MakeConfirmationPopUpTemplate() {
   yes.onClick.AddPersistentListener<ConfirmationPopUp>(popUp, closeThenAnswer);
   ok.onClick.AddPersistentListener<ConfirmationPopUp>(popUp, closeThenAnswer);
   no.onClick.AddPersistentListener<ConfirmationPopUp>(popUp, [](ConfirmationPopUp& p) { p.OnClickNegative(); });
-  return root;
+  return std::move(parts.root);
+}
+
+void ProvidePopUpTemplates(Resources& resources) {
+  resources.AddTemplate("UI/PopUpPanel", MakePopUpPanelTemplate());
+  resources.AddTemplate("UI/ConfirmationPopUp", MakeConfirmationPopUpTemplate());
 }
 
 }  // namespace fs

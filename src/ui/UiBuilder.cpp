@@ -54,6 +54,19 @@ SceneObject& ButtonRow(SceneObject& window) {
   return row;
 }
 
+ModalParts ModalPopUp(const char* rootName, Vector2 size, const char* headerName) {
+  auto root = SceneObject::CreateDetached(rootName);
+  root->AddComponent<RectTransform>();
+  SceneObject& window = ModalWindow(*root, size);
+  SceneObject& header = Child(window, headerName);
+  Place(header, {0, 1}, {1, 1}, {0, -36}, {-64, 56}).pivot = {0.5f, 1};
+  SceneObject& message = Child(window, "Message");
+  Place(message, {0, 0}, {1, 1}, {0, 20}, {-80, -260});
+  Label& headerLabel = AddLabel(header, 40, Palette::Title);
+  Label& messageLabel = AddLabel(message, 30, Palette::Text);
+  return {std::move(root), window, headerLabel, messageLabel, ButtonRow(window)};
+}
+
 Button& AddButton(SceneObject& row, const char* name, Color color, const char* title) {
   SceneObject& b = Child(row, name);
   auto& el = b.AddComponent<LayoutElement>();

@@ -2,6 +2,8 @@
 // (anchored children, labels, a dimmed modal window, a row of buttons).
 #pragma once
 
+#include <memory>
+
 #include "platform/core/Color.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
@@ -30,6 +32,18 @@ Label& AddLabel(SceneObject& o, float size, Color color, const char* text = "");
 SceneObject& ModalWindow(SceneObject& root, Vector2 size);
 // A row along the window's bottom; its buttons share it evenly.
 SceneObject& ButtonRow(SceneObject& window);
+
+// A modal pop-up template named `rootName`: the backdrop and window of ModalWindow, a header label
+// named `headerName` along the window's top, a message label in its middle and a button row at its
+// foot. The caller adds the pop-up's component and buttons.
+struct ModalParts {
+  std::unique_ptr<SceneObject> root;
+  SceneObject& window;
+  Label& header;
+  Label& message;
+  SceneObject& buttons;
+};
+ModalParts ModalPopUp(const char* rootName, Vector2 size, const char* headerName);
 Button& AddButton(SceneObject& row, const char* name, Color color, const char* title);
 
 }  // namespace fs::UiBuilder

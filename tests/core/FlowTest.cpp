@@ -253,11 +253,20 @@ TEST_F(FlowTest, LoadOperationsStoreTheirRecordsAndResetTheTimeScale) {
   Step(120);
   EXPECT_EQ(world.activeScene().name(), "Gun Activity");
 
+  // The record carries the stage the level source picks, not the stored count of stages completed.
+  GameManager::LoadTheShootingRange("m4", 1);
+  EXPECT_EQ(GameManager::MShootingRangeLoadDetails().level, std::nullopt) << "no source: no stage";
   Preferences::SetInt("Lvl_m4", 3);
+  GameManager::SetRangeLevelSource([](const std::string& gunId) -> std::optional<int> {
+    return Preferences::GetInt("Lvl_" + gunId, 0) + 1;
+  });
   Time::SetTimeScale(0.1f);
   GameManager::LoadTheShootingRange("m4", 1);
+  GameManager::SetRangeLevelSource(nullptr);
   EXPECT_EQ(Time::timeScale(), 1.0f);
-  EXPECT_EQ(GameManager::MShootingRangeLoadDetails().level, 3);
+  EXPECT_EQ(GameManager::MShootingRangeLoadDetails().level, 4);
+  GameManager::LoadTheShootingRange("m4", 1, 2);
+  EXPECT_EQ(GameManager::MShootingRangeLoadDetails().level, 2) << "a chosen stage wins over the source";
   EXPECT_EQ(GameManager::MShootingRangeLoadDetails().GunName(), "Gun_m4_1");
   Step(120);
   EXPECT_EQ(world.activeScene().name(), "ShootingRange");

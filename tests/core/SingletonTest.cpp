@@ -1,3 +1,5 @@
+#include <stdexcept>
+
 #include "core/Singleton.h"
 #include "core/StateSaveManager.h"
 #include "platform/core/TestWorld.h"
@@ -15,7 +17,30 @@ class Manager : public Singleton<Manager> {
   void OnInit() override { ++inits; }
 };
 
-using SingletonTest = WorldTest;
+// Made on first use; its start-up fails while `failInit` is set.
+class LazyManager : public Singleton<LazyManager> {
+  FS_COMPONENT(LazyManager)
+
+ public:
+  static inline bool failInit = false;
+  static inline int made = 0;
+  static LazyManager& instance() {
+    return *InstanceOrMake([] {
+      ++made;
+      return &SceneObject::Create("Lazy").AddComponent<LazyManager>();
+    });
+  }
+
+ protected:
+  void OnInit() override {
+    if (failInit) throw std::runtime_error("cannot start");
+  }
+};
+
+class SingletonTest : public WorldTest {
+ protected:
+  SingletonTest() { LazyManager::failInit = false, LazyManager::made = 0; }
+};
 
 TEST_F(SingletonTest, FirstInstanceRegistersAndSurvivesSceneChanges) {
   Scene& first = world.activeScene();
@@ -64,6 +89,33 @@ TEST_F(SingletonTest, StateSaveManagerIsCreatedOnceOnFirstRead) {
   Step();
   EXPECT_FALSE(extraRef);
   EXPECT_EQ(&StateSaveManager::instance(), &a);
+}
+
+TEST_F(SingletonTest, ALazyManagerIsMadeOnceAndSurvivesSceneChanges) {
+  Scene& first = world.activeScene();
+  LazyManager& a = LazyManager::instance();
+  EXPECT_EQ(&LazyManager::instance(), &a);
+  EXPECT_EQ(LazyManager::made, 1);
+  EXPECT_EQ(a.sceneObject().name(), "Lazy");
+  world.SetActiveScene(world.CreateScene("next"));
+  world.UnloadScene(first);
+  Step();
+  EXPECT_EQ(&LazyManager::instance(), &a);
+  EXPECT_EQ(LazyManager::made, 1);
+}
+
+TEST_F(SingletonTest, AManagerThatCannotStartIsNotRegisteredAndTheNextUseTriesAgain) {
+  LazyManager::failInit = true;
+  EXPECT_THROW(LazyManager::instance(), std::runtime_error);
+  EXPECT_EQ(LazyManager::Instance(), nullptr);
+  ASSERT_NE(SceneObject::Find("Lazy"), nullptr);  // destroyed at the end of the frame
+  Step();
+  EXPECT_EQ(SceneObject::Find("Lazy"), nullptr);  // its object went with it
+
+  LazyManager::failInit = false;
+  LazyManager& m = LazyManager::instance();
+  EXPECT_EQ(LazyManager::Instance(), &m);
+  EXPECT_EQ(LazyManager::made, 2);
 }
 
 TEST_F(SingletonTest, NotifyStateChangedReachesListeners) {

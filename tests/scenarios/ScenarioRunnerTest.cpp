@@ -3,32 +3,12 @@
 
 #include <sstream>
 
-#include "app/scenario/ScenarioRunner.h"
-#include "platform/data/SceneManager.h"
-#include "platform/data/DataFixture.h"  // tests/ is on the include path
+#include "scenarios/ScenarioFixture.h"  // tests/ is on the include path
 
 namespace fs::testing {
 namespace {
 
 using ::testing::HasSubstr;
-
-class ScenarioRunnerTest : public DataTest {
- protected:
-  ScenarioRunnerTest() {
-    Write("scenes/build.json", R"({"scenes": [{"name": "Gun Activity", "file": "scenes/Gun.json"}]})");
-    Write("scenes/Gun.json", R"({"scene": "Gun Activity", "objects": [
-      {"name": "Main Camera", "components": [{"type": "Probe", "fields": {"count": 2, "label": "cam"}}]}]})");
-  }
-  int Run(const std::string& script) {
-    out.str("");
-    err.str("");
-    std::istringstream in(script);
-    ScenarioRunner runner(world, scenes, out, err);
-    return runner.Run(in, "t.scenario");
-  }
-  SceneManager scenes{world, *resources};
-  std::ostringstream out, err;
-};
 
 TEST_F(ScenarioRunnerTest, RunsCommandsWithQuotedNames) {
   EXPECT_EQ(Run("# comment\n\nload Gun Activity\nexpect scene \"Gun Activity\"\n"
@@ -76,6 +56,7 @@ TEST_F(ScenarioRunnerTest, FailuresNameTheLine) {
 }  // namespace
 }  // namespace fs::testing
 
+#include "platform/audio/AudioSource.h"
 #include "platform/input/Input.h"
 
 namespace fs::testing {
@@ -120,6 +101,29 @@ TEST_F(PointerScenarioTest, TouchDragAndPinchMoveTheFingersAsAPlayerWould) {
   EXPECT_EQ(Run("drag 1 2 3\n"), 2);
   EXPECT_THAT(err.str(), HasSubstr("usage: drag X1 Y1 X2 Y2 [FRAMES]"));
   EXPECT_EQ(Run("drag object Nobody 5 5\n"), 1);
+}
+
+TEST_F(ScenarioRunnerTest, PrintSoundTellsWhetherThePlayerHearsIt) {
+  AudioClip clip("tone", 1, 1024, std::vector<float>(4096, 0.5f));  // four seconds
+  auto& speaker = SceneObject::Create("Speaker").AddComponent<AudioSource>();
+  speaker.playOnAwake = false;
+  speaker.clip = &clip;
+  speaker.volume = 0.5f;
+  speaker.Play();
+  ASSERT_EQ(Run("print sound Speaker\npause\nframes 1\nprint sound Speaker\nresume\nprint sound Speaker\n"), 0) << err.str();
+  const std::string heard = R"({"sound":"Speaker","clip":"tone","playing":true,"volume":0.5,"mute":false,"heard":true})";
+  const std::string held = R"({"sound":"Speaker","clip":"tone","playing":true,"volume":0.5,"mute":false,"heard":false})";
+  EXPECT_EQ(out.str(), heard + "\n" + held + "\n" + heard + "\n");
+
+  speaker.mute = true;
+  ASSERT_EQ(Run("print sound Speaker\n"), 0) << err.str();
+  EXPECT_THAT(out.str(), HasSubstr(R"("mute":true,"heard":false})"));
+  speaker.Stop();
+  ASSERT_EQ(Run("print sound Speaker\n"), 0) << err.str();
+  EXPECT_THAT(out.str(), HasSubstr(R"("playing":false,)"));
+
+  EXPECT_EQ(Run("load #0\nprint sound \"Main Camera\"\n"), 1);
+  EXPECT_THAT(err.str(), HasSubstr("t.scenario:2: 'Main Camera' has no AudioSource"));
 }
 
 }  // namespace

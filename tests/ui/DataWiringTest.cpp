@@ -1,5 +1,5 @@
 // Interfaces built from data: widget fields and persistent wiring (clicks, toggles, sliders) as the
-// scene files configure them, the object switch, and the confirmation pop-up template of the menu.
+// scene files configure them, the object switch, and the confirmation pop-up template as data names it.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -17,6 +17,7 @@
 #include "platform/ui/Slider.h"
 #include "ui/ConfirmationPopUp.h"
 #include "ui/ObjectSwitch.h"
+#include "ui/PopUpTemplates.h"
 
 namespace fs::testing {
 namespace {
@@ -89,8 +90,9 @@ TEST_F(DataWiringTest, WidgetsTakeTheirFieldsAndCallWhatTheyAreWiredTo) {
   EXPECT_EQ(Debug::ErrorCount(), 0);
 }
 
-TEST_F(DataWiringTest, MenuConfirmationTemplateAnswersAndCloses) {
-  const SceneObject* t = resources.Template("Menu/ConfirmationPopUp");
+TEST_F(DataWiringTest, TheConfirmationTemplateDataNamesAnswersAndCloses) {
+  ProvidePopUpTemplates(resources);
+  const SceneObject* t = resources.Template("UI/ConfirmationPopUp");
   ASSERT_TRUE(t);
   SceneObject& canvas = SceneObject::Create("Canvas");
   canvas.AddComponent<Canvas>();

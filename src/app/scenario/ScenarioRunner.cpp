@@ -1,114 +1,49 @@
 #include "app/scenario/ScenarioRunner.h"
 
+#include <climits>
 #include <cmath>
-#include <cstdio>
 #include <istream>
-#include <nlohmann/json.hpp>
-#include <optional>
 #include <ostream>
 #include <sstream>
-#include <stdexcept>
-#include <vector>
 
+#include "app/scenario/ScenarioGestures.h"
+#include "app/scenario/ScenarioScript.h"
+#include "app/scenario/TraceCommands.h"
+#include "core/Application.h"
+#include "persistence/DataManager.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/Mixer.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
-#include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/data/Resources.h"
 #include "platform/data/SceneFile.h"
 #include "platform/data/SceneManager.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/input/Input.h"
-#include "platform/render/Camera.h"
+#include "platform/services/Notifications.h"
+#include "platform/services/Services.h"
 #include "platform/storage/PreferenceStore.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/EventSystem.h"
-#include "platform/ui/Graphic.h"
-#include "platform/ui/RectTransform.h"
-#include "app/scenario/TraceCommands.h"
-#include "core/Application.h"
-#include "persistence/DataManager.h"
 
 namespace fs {
 
+using namespace scenario;
 using json = nlohmann::ordered_json;
+using Game = ScenarioRunner::Game;
+using Line = ScriptLine;
 
 namespace {
 
-// A mistake in the script itself (exit 2), as opposed to a failed expectation (exit 1).
-struct ScriptError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-struct ExpectationFailed : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
+constexpr float kFrame = ScenarioRunner::kFrame;
+// A line steps at most this many frames (about 46 hours of game time).
+constexpr int64_t kMaxFrames = 10'000'000;
+constexpr int64_t kMaxGestureFrames = 100'000;
+constexpr double kMaxPixel = 1e6;
 
-// Words split at blanks; "double quotes" keep blanks inside one word. `rest` keeps the raw text after each word.
-struct Line {
-  std::vector<std::string> words;
-  std::vector<std::string> rest;
-};
-
-Line Split(const std::string& text) {
-  Line l;
-  size_t i = 0, n = text.size();
-  while (true) {
-    while (i < n && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-    if (i >= n) break;
-    std::string w;
-    if (text[i] == '"') {
-      size_t end = text.find('"', i + 1);
-      if (end == std::string::npos) throw ScriptError("unclosed quote");
-      w = text.substr(i + 1, end - i - 1);
-      i = end + 1;
-    } else {
-      while (i < n && !std::isspace(static_cast<unsigned char>(text[i]))) w += text[i++];
-    }
-    l.words.push_back(w);
-    size_t r = i;
-    while (r < n && std::isspace(static_cast<unsigned char>(text[r]))) ++r;
-    std::string rest = text.substr(r);
-    while (!rest.empty() && std::isspace(static_cast<unsigned char>(rest.back()))) rest.pop_back();
-    l.rest.push_back(rest);
-  }
-  return l;
-}
-
-void Need(const Line& l, size_t words, const char* usage) {
-  if (l.words.size() < words) throw ScriptError(std::string("usage: ") + usage);
-}
-
-double Number(const std::string& s, const char* what) {
-  try {
-    size_t used = 0;
-    double v = std::stod(s, &used);
-    if (used != s.size() || !std::isfinite(v)) throw std::invalid_argument(s);
-    return v;
-  } catch (const std::exception&) {
-    throw ScriptError(std::string(what) + " must be a number, not '" + s + "'");
-  }
-}
-
-// Inactive objects too, in every loaded scene (the persistent one included).
-SceneObject* FindObject(World& world, const std::string& path) {
-  size_t slash = path.find('/');
-  std::string first = path.substr(0, slash);
-  for (Scene* s : world.loadedScenes())
-    for (auto& r : s->roots()) {
-      if (r->name() != first) continue;
-      if (slash == std::string::npos) return r.get();
-      if (Transform* t = r->transform().Find(path.substr(slash + 1))) return &t->sceneObject();
-    }
-  return nullptr;
-}
-
-SceneObject& RequireObject(World& world, const std::string& path) {
-  SceneObject* o = FindObject(world, path);
-  if (!o) throw ExpectationFailed("no object at '" + path + "'");
-  return *o;
-}
+void Print(Game& g, const json& value) { g.out << Dump(value) << "\n"; }
+double Six(double v) { return std::round(v * 1e6) / 1e6; }
 
 Component& RequireComponent(World& world, const std::string& path, const std::string& type) {
   SceneObject& o = RequireObject(world, path);
@@ -141,12 +76,14 @@ bool Matches(const json& want, const json& got) {
   return want == got;
 }
 
-json ParseJson(const std::string& text, const char* what) {
-  try {
-    return json::parse(text);
-  } catch (const json::parse_error&) {
-    throw ScriptError(std::string(what) + " must be JSON, not '" + text + "'");
-  }
+void ExpectJson(const std::string& wantText, const json& got) {
+  json want = ParseJson(wantText, "the expected value");
+  if (!Matches(want, got)) throw ExpectationFailed("expected " + Dump(want) + ", got " + Dump(got));
+}
+
+bool TrueOrFalse(const std::string& word, const char* usage) {
+  if (word != "true" && word != "false") throw ScriptError(std::string("usage: ") + usage);
+  return word == "true";
 }
 
 CallArgument ToArgument(const json& v) {
@@ -158,102 +95,24 @@ CallArgument ToArgument(const json& v) {
   throw ScriptError("an argument is a bool, a number or a string");
 }
 
-std::optional<DateTime> ParseDate(const std::string& date, const std::string& time) {
-  int y, mo, d, h = 0, mi = 0, s = 0;
-  if (std::sscanf(date.c_str(), "%d-%d-%d", &y, &mo, &d) != 3) return std::nullopt;
-  if (!time.empty() && std::sscanf(time.c_str(), "%d:%d:%d", &h, &mi, &s) < 2) return std::nullopt;
-  if (mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 59) return std::nullopt;
-  return DateTime::FromCivil(y, mo, d, h, mi, s);
+DateTime RequireDate(const Line& l, size_t at) {
+  auto d = ParseDate(l[at], l.size() > at + 1 ? l[at + 1] : "");
+  if (!d) throw ScriptError("a date is YYYY-MM-DD [HH:MM[:SS]]");
+  return *d;
 }
 
-// "YYYY-MM-DDTHH:MM:SS" of a DateTime (days since 0001-01-01 back to a civil date).
-std::string FormatDate(DateTime d) {
-  int64_t secs = d.ticks / DateTime::TicksPerSecond;
-  int64_t days = secs / 86400, rem = secs % 86400;
-  // civil from days, counted from 0000-03-01 (0001-01-01 is day 306)
-  int64_t z = days + 306;
-  int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  int64_t doe = z - era * 146097;
-  int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  int64_t y = yoe + era * 400, doy = doe - (365 * yoe + yoe / 4 - yoe / 100), mp = (5 * doy + 2) / 153;
-  int64_t day = doy - (153 * mp + 2) / 5 + 1, month = mp < 10 ? mp + 3 : mp - 9;
-  if (month <= 2) ++y;
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%04lld-%02lld-%02lldT%02lld:%02lld:%02lld", static_cast<long long>(y),
-                static_cast<long long>(month), static_cast<long long>(day), static_cast<long long>(rem / 3600),
-                static_cast<long long>(rem / 60 % 60), static_cast<long long>(rem % 60));
-  return buf;
+float Pixel(const Line& l, size_t i) { return static_cast<float>(Number(l[i], "a pixel", -kMaxPixel, kMaxPixel)); }
+int GestureFrames(const Line& l, size_t i) {
+  return l.size() > i ? std::max<int>(1, static_cast<int>(WholeNumber(l[i], "a frame count", 0, kMaxGestureFrames))) : 10;
 }
 
-// Presses and releases the left button on the middle of a widget, as a player's tap, after checking
-// that the widget is what the pointer would hit there.
-void Tap(World& world, const std::string& path, float frame) {
-  SceneObject& o = RequireObject(world, path);
-  if (!o.activeInHierarchy()) throw ExpectationFailed("'" + path + "' is inactive");
-  auto* rect = o.GetComponent<RectTransform>();
-  if (!rect) throw ExpectationFailed("'" + path + "' is not a widget");
-  Canvas::ForceUpdateCanvases();
-  Vector2 at = rect->screenRect().center();
-  Graphic* hit = EventSystem::Raycast(at);
-  bool inside = false;
-  for (SceneObject* h = hit ? &hit->sceneObject() : nullptr; h && !inside; h = h->parent()) inside = h == &o;
-  if (!inside)
-    throw ExpectationFailed("'" + path + "' cannot be tapped: " + (hit ? "'" + hit->sceneObject().path() + "' is over it" : "nothing there takes the pointer"));
-  InputFeed::MouseMoved(at);
-  InputFeed::MouseButton(0, true);
-  world.StepFrames(1, frame);
-  InputFeed::MouseButton(0, false);
-  world.StepFrames(1, frame);
-}
-
-// Where an object is on the screen: a widget's middle, or a world object through the main camera.
-Vector2 ScreenPointOf(World& world, const std::string& path) {
-  SceneObject& o = RequireObject(world, path);
-  if (auto* rect = o.GetComponent<RectTransform>()) {
-    Canvas::ForceUpdateCanvases();
-    return rect->screenRect().center();
+json FieldJson(World& world, const Line& l) {
+  Component& c = RequireComponent(world, l[2], l[3]);
+  try {
+    return json::parse(FieldToJson(c, l[4]));
+  } catch (const std::invalid_argument& e) {
+    throw ScriptError(e.what());
   }
-  Camera* camera = Camera::main();
-  if (!camera) throw ExpectationFailed("no main camera to find '" + path + "' on the screen");
-  Vector3 s = camera->WorldToScreenPoint(o.transform().position());
-  return {s.x, s.y};
-}
-
-// The mouse (the first finger) pressed at `from`, moved to `to` over `steps` frames, released there.
-void Drag(World& world, Vector2 from, Vector2 to, int steps, float frame) {
-  InputFeed::MouseMoved(from);
-  InputFeed::MouseButton(0, true);
-  world.StepFrames(1, frame);
-  for (int i = 1; i <= steps; ++i) {
-    InputFeed::MouseMoved(Vector2::Lerp(from, to, static_cast<float>(i) / static_cast<float>(steps)));
-    world.StepFrames(1, frame);
-  }
-  InputFeed::MouseButton(0, false);
-  world.StepFrames(1, frame);
-}
-
-// Two fingers about `center`, 100 px apart, spreading to 100 * factor px over `steps` frames.
-void Pinch(World& world, Vector2 center, float factor, int steps, float frame) {
-  constexpr int kA = 1000, kB = 1001;  // ids no real finger uses
-  auto place = [&](float spread, bool down) {
-    InputFeed::Finger(kA, center - Vector2{spread / 2, 0}, down);
-    InputFeed::Finger(kB, center + Vector2{spread / 2, 0}, down);
-  };
-  place(100, true);
-  world.StepFrames(1, frame);
-  for (int i = 1; i <= steps; ++i) {
-    place(100 * (1 + (factor - 1) * static_cast<float>(i) / static_cast<float>(steps)), true);
-    world.StepFrames(1, frame);
-  }
-  InputFeed::FingerUp(kA);
-  InputFeed::FingerUp(kB);
-  world.StepFrames(1, frame);
-}
-
-// The outcome of a command kept in its own file, as this runner reports it.
-void Settle(const TraceCommandResult& r) {
-  if (r.kind == TraceCommandResult::ScriptMistake) throw ScriptError(r.message);
-  if (r.kind == TraceCommandResult::Failed) throw ExpectationFailed(r.message);
 }
 
 // A stored value as JSON: ints as numbers, other kinds as text; null when the key is absent.
@@ -264,191 +123,265 @@ json PrefJson(const std::string& key) {
   if (i != kNone || Preferences::GetInt(key, 0) == kNone) return i;
   return Preferences::GetString(key, "");
 }
+json DataJson(const std::string& key) { return DataManager::HasKey(key) ? json(DataManager::GetString(key)) : json(nullptr); }
+
+// What the player hears from a sound source: playing, and not silenced by itself or a paused app.
+json SoundJson(World& world, const std::string& path) {
+  auto* source = RequireObject(world, path).GetComponent<AudioSource>();
+  if (!source) throw ExpectationFailed("'" + path + "' has no AudioSource");
+  const AudioClip* clip = source->clip.Get();
+  bool playing = source->isPlaying();
+  bool heard = playing && !source->mute && source->volume > 0 && !Mixer::Shared().suspended();
+  return {{"sound", path}, {"clip", clip ? json(clip->name()) : json(nullptr)}, {"playing", playing},
+          {"volume", Six(source->volume)}, {"mute", source->mute}, {"heard", heard}};
+}
+
+json NotificationsJson() {
+  json list = json::array();
+  for (const PendingNotification& p : Services::notifications().pending())
+    list.push_back({{"title", p.notification.title}, {"text", p.notification.text}, {"dueIn", Six(p.secondsLeft)}});
+  return {{"notifications", list}};
+}
+
+void PressBack(Game& g) {
+  InputFeed::Key(KeyCode::Escape, true);
+  g.world.StepFrames(1, kFrame);
+  InputFeed::Key(KeyCode::Escape, false);
+}
+
+// The outcome of a command kept in its own file, as this runner reports it.
+void Settle(const TraceCommandResult& r) {
+  if (r.kind == TraceCommandResult::ScriptMistake) throw ScriptError(r.message);
+  if (r.kind == TraceCommandResult::Failed) throw ExpectationFailed(r.message);
+}
+
+// One entry per command; keep docs/scenarios.md's table in step (a test compares the two).
+const ScenarioRunner::Command kCommands[] = {
+    {"load", "load NAME", "switches to that scene now; a failed load fails the run",
+     [](Game& g, const Line& l) {
+       std::string name = l.size() == 2 ? l[1] : l.Rest(0);
+       bool ok = name.size() > 1 && name[0] == '#'
+                     ? g.scenes.LoadScene(static_cast<int>(WholeNumber(name.substr(1), "a build index", 0, INT_MAX)))
+                     : g.scenes.LoadScene(name);
+       if (!ok) throw ExpectationFailed("load failed: " + g.scenes.lastError());
+     }},
+    {"frames", "frames N", "steps N frames",
+     [](Game& g, const Line& l) { g.world.StepFrames(static_cast<int>(WholeNumber(l[1], "a frame count", 0, kMaxFrames)), kFrame); }},
+    {"seconds", "seconds S", "steps frames until S seconds have passed",
+     [](Game& g, const Line& l) {
+       double s = Number(l[1], "seconds", 0, static_cast<double>(kMaxFrames) * kFrame);
+       g.world.StepFrames(static_cast<int>(std::ceil(s / kFrame - 1e-6)), kFrame);
+     }},
+    {"timescale", "timescale X", "sets the time scale",
+     [](Game&, const Line& l) { Time::SetTimeScale(static_cast<float>(Number(l[1], "a time scale", 0, 100))); }},
+    {"date", "date YYYY-MM-DD [HH:MM[:SS]]", "the game's clock starts at that instant",
+     [](Game&, const Line& l) {
+       DateTime base = RequireDate(l, 1);
+       double since = Time::unscaledTime();
+       DateTime::SetNowProvider([base, since] { return base.AddSeconds(Time::unscaledTime() - since); });
+     }},
+    {"seed", "seed N", "seeds the game's random numbers",
+     [](Game&, const Line& l) { Random::InitState(static_cast<uint32_t>(WholeNumber(l[1], "a seed", 0, 4294967295LL))); }},
+    {"set field", "set field PATH TYPE FIELD JSON", "sets a registered field in the data file format",
+     [](Game& g, const Line& l) {
+       Component& c = RequireComponent(g.world, l[2], l[3]);
+       ParseJson(l.Rest(4), "the value");  // refuses what the data layer should never be handed
+       try {
+         SetFieldFromJson(c, l[4], l.Rest(4), Resources::Current(), "scenario");
+       } catch (const LoadError& e) {
+         throw ScriptError(e.what());
+       } catch (const ArgumentException& e) {
+         throw ScriptError(e.what());
+       }
+     }},
+    {"call", "call PATH TYPE OPERATION [JSON]", "calls a registered operation, with an optional argument",
+     [](Game& g, const Line& l) {
+       Component& c = RequireComponent(g.world, l[1], l[2]);
+       CallArgument arg = l.size() > 4 ? ToArgument(ParseJson(l.Rest(3), "the argument")) : CallArgument{};
+       try {
+         if (!TypeRegistry::Global().Invoke(c, l[3], arg)) throw ScriptError(l[2] + " has no operation '" + l[3] + "'");
+       } catch (const ArgumentException& e) {
+         throw ScriptError(e.what());
+       }
+     }},
+    {"tap", "tap PATH", "presses and releases the pointer on a widget",
+     [](Game& g, const Line& l) { Tap(g.world, l[1], kFrame); }},
+    {"touch", "touch X Y", "presses and releases the pointer at a screen pixel",
+     [](Game& g, const Line& l) {
+       Vector2 at{Pixel(l, 1), Pixel(l, 2)};
+       Drag(g.world, at, at, 0, kFrame);
+     }},
+    {"drag", "drag X1 Y1 X2 Y2 [FRAMES]", "drags the pointer from one pixel to another",
+     [](Game& g, const Line& l) {
+       Drag(g.world, {Pixel(l, 1), Pixel(l, 2)}, {Pixel(l, 3), Pixel(l, 4)}, GestureFrames(l, 5), kFrame);
+     }},
+    {"drag object", "drag object PATH DX DY [FRAMES]", "drags the pointer from where an object is on the screen",
+     [](Game& g, const Line& l) {
+       Vector2 from = ScreenPointOf(g.world, l[2]);
+       Drag(g.world, from, from + Vector2{Pixel(l, 3), Pixel(l, 4)}, GestureFrames(l, 5), kFrame);
+     }},
+    {"pinch", "pinch X Y FACTOR [FRAMES]", "two fingers spread (or close) about a pixel",
+     [](Game& g, const Line& l) {
+       float factor = static_cast<float>(Number(l[3], "a factor", 0, 1000));
+       Pinch(g.world, {Pixel(l, 1), Pixel(l, 2)}, factor, GestureFrames(l, 4), kFrame);
+     }},
+    {"key", "key back", "holds the Back key down for one frame",
+     [](Game& g, const Line& l) {
+       if (l[1] != "back") throw ScriptError("unknown key '" + l[1] + "'");
+       PressBack(g);
+     }},
+    {"pause", "pause", "the game goes to the background (the app's pause event)",
+     [](Game& g, const Line&) { g.world.SendApplicationPause(true); }},
+    {"resume", "resume", "the game comes back from the background",
+     [](Game& g, const Line&) { g.world.SendApplicationPause(false); }},
+    {"help", "help", "prints every command with its usage",
+     [](Game& g, const Line&) {
+       for (const auto& c : ScenarioRunner::Commands()) Print(g, {{"usage", c.usage}, {"help", c.help}});
+     }},
+
+    {"print clock", "print clock", "the game's date, times, frame and time scale",
+     [](Game& g, const Line&) {
+       Print(g, {{"now", FormatDate(DateTime::Now())}, {"time", Six(Time::time())}, {"unscaledTime", Six(Time::unscaledTime())},
+                 {"frame", Time::frameCount()}, {"timeScale", Time::timeScale()}});
+     }},
+    {"print scene", "print scene", "the active scene's name and build index",
+     [](Game& g, const Line&) {
+       Scene& s = g.world.activeScene();
+       Print(g, {{"scene", s.name()}, {"buildIndex", s.buildIndex()}});
+     }},
+    {"print object", "print object PATH", "an object's activity and transform",
+     [](Game& g, const Line& l) { g.out << ObjectStateJson(RequireObject(g.world, l[2])) << "\n"; }},
+    {"print field", "print field PATH TYPE FIELD", "a registered field in the data file format",
+     [](Game& g, const Line& l) { Print(g, {{"object", l[2]}, {"type", l[3]}, {"field", l[4]}, {"value", FieldJson(g.world, l)}}); }},
+    {"print pref", "print pref KEY", "a preference-store value",
+     [](Game& g, const Line& l) { Print(g, {{"pref", l[2]}, {"value", PrefJson(l[2])}}); }},
+    {"print data", "print data KEY", "a key-value-store value",
+     [](Game& g, const Line& l) { Print(g, {{"data", l[2]}, {"value", DataJson(l[2])}}); }},
+    {"print sound", "print sound PATH", "what the player hears from a sound source",
+     [](Game& g, const Line& l) { Print(g, SoundJson(g.world, l[2])); }},
+    {"print notifications", "print notifications", "the local notifications waiting to be shown",
+     [](Game& g, const Line&) { Print(g, NotificationsJson()); }},
+
+    {"expect scene", "expect scene NAME", "the active scene is NAME",
+     [](Game& g, const Line& l) {
+       std::string want = l.size() == 3 ? l[2] : l.Rest(1);
+       const std::string& got = g.world.activeScene().name();
+       if (got != want) throw ExpectationFailed("expected scene '" + want + "', got '" + got + "'");
+     }},
+    {"expect date", "expect date YYYY-MM-DD [HH:MM[:SS]]", "the game's date, to the precision given",
+     [](Game&, const Line& l) {
+       std::string got = FormatDate(DateTime::Now()), w = FormatDate(RequireDate(l, 2));
+       // to the second given: a date alone matches the whole day
+       size_t n = l.size() > 3 ? (l[3].size() <= 5 ? 16 : 19) : 10;
+       if (got.compare(0, n, w, 0, n) != 0) throw ExpectationFailed("expected " + w.substr(0, n) + ", got " + got);
+     }},
+    {"expect active", "expect active PATH true|false", "the object is (not) active in the hierarchy",
+     [](Game& g, const Line& l) {
+       bool want = TrueOrFalse(l[3], "expect active PATH true|false");
+       bool got = RequireObject(g.world, l[2]).activeInHierarchy();
+       if (got != want) throw ExpectationFailed("'" + l[2] + "' is " + (got ? "active" : "inactive"));
+     }},
+    {"expect exists", "expect exists PATH", "an object is at PATH",
+     [](Game& g, const Line& l) {
+       if (!FindObject(g.world, l[2])) throw ExpectationFailed("'" + l[2] + "' does not exist");
+     }},
+    {"expect missing", "expect missing PATH", "no object is at PATH",
+     [](Game& g, const Line& l) {
+       if (FindObject(g.world, l[2])) throw ExpectationFailed("'" + l[2] + "' exists");
+     }},
+    {"expect field", "expect field PATH TYPE FIELD JSON", "a registered field's value",
+     [](Game& g, const Line& l) { ExpectJson(l.Rest(4), FieldJson(g.world, l)); }},
+    {"expect pref", "expect pref KEY JSON", "a preference-store value",
+     [](Game&, const Line& l) { ExpectJson(l.Rest(2), PrefJson(l[2])); }},
+    {"expect data", "expect data KEY JSON", "a key-value-store value",
+     [](Game&, const Line& l) { ExpectJson(l.Rest(2), DataJson(l[2])); }},
+    {"expect errors", "expect errors N", "exactly N errors have been logged",
+     [](Game&, const Line& l) {
+       int64_t want = WholeNumber(l[2], "an error count", 0, INT_MAX);
+       if (Debug::ErrorCount() != want)
+         throw ExpectationFailed("expected " + std::to_string(want) + " logged errors, got " + std::to_string(Debug::ErrorCount()));
+     }},
+    {"expect quit", "expect quit true|false", "whether the game has asked to quit",
+     [](Game&, const Line& l) {
+       bool want = TrueOrFalse(l[2], "expect quit true|false");
+       if (Application::quitRequested() != want) throw ExpectationFailed(want ? "the game did not ask to quit" : "the game asked to quit");
+     }},
+    {"print trace", "print trace PATH", "the mechanism trace of the gun PATH belongs to, as one JSON line",
+     [](Game& g, const Line& l) { Settle(PrintTrace(RequireObject(g.world, l[2]), l[2], g.out)); }},
+    {"expect trace", "expect trace PATH COUNT EVENT [VALUE]", "exactly COUNT events of that kind (and value) in the gun's trace",
+     [](Game& g, const Line& l) {
+       std::vector<std::string> args;
+       for (size_t i = 3; i < l.size(); ++i) args.push_back(l[i]);
+       Settle(ExpectTrace(RequireObject(g.world, l[2]), args));
+     }},
+    {"clear trace", "clear trace PATH", "forgets the events of the gun's trace so far",
+     [](Game& g, const Line& l) { Settle(ClearTrace(RequireObject(g.world, l[2]))); }},
+};
+
+std::vector<std::string_view> Words(std::string_view text) {
+  std::vector<std::string_view> out;
+  size_t i = 0;
+  while (i < text.size()) {
+    size_t end = text.find(' ', i);
+    if (end == std::string_view::npos) end = text.size();
+    if (end > i) out.push_back(text.substr(i, end - i));
+    i = end + 1;
+  }
+  return out;
+}
+
+size_t RequiredWords(std::string_view usage) {
+  size_t n = 0;
+  for (std::string_view w : Words(usage)) n += w[0] != '[';
+  return n;
+}
+
+// The words a line's first word can be followed by, for an error that lists them.
+std::string SecondWords(const std::string& first) {
+  std::string out;
+  for (const auto& c : kCommands) {
+    auto w = Words(c.name);
+    if (w.size() > 1 && w[0] == first) out += (out.empty() ? "" : ", ") + std::string(w[1]);
+  }
+  return out;
+}
 
 }  // namespace
 
+std::span<const ScenarioRunner::Command> ScenarioRunner::Commands() { return kCommands; }
+
+const ScenarioRunner::Command* ScenarioRunner::Find(const ScriptLine& line) {
+  const Command* best = nullptr;
+  size_t bestWords = 0;
+  for (const Command& c : kCommands) {
+    auto w = Words(c.name);
+    if (w.size() <= bestWords || w.size() > line.size()) continue;
+    bool match = true;
+    for (size_t i = 0; i < w.size() && match; ++i) match = line[i] == w[i];
+    if (match) best = &c, bestWords = w.size();
+  }
+  return best;
+}
+
 int ScenarioRunner::Run(std::istream& script, const std::string& fileName) {
+  Game game{_world, _scenes, _out};
   std::string text;
-  int lineNo = 0;
-  while (std::getline(script, text)) {
-    ++lineNo;
+  bool tooLong = false;
+  for (int lineNo = 1; ReadScriptLine(script, text, lineNo == 1, tooLong); ++lineNo) {
     std::string where = fileName + ":" + std::to_string(lineNo) + ": ";
     try {
-      Line l = Split(text);
-      if (l.words.empty() || l.words[0][0] == '#') continue;
-      const std::string& cmd = l.words[0];
-      if (cmd == "load") {
-        Need(l, 2, "load SCENE-NAME | load #INDEX");
-        std::string name = l.words.size() == 2 ? l.words[1] : l.rest[0];
-        bool ok = name.size() > 1 && name[0] == '#' ? _scenes.LoadScene(static_cast<int>(Number(name.substr(1), "a build index")))
-                                                     : _scenes.LoadScene(name);
-        if (!ok) throw ExpectationFailed("load failed: " + _scenes.lastError());
-      } else if (cmd == "frames") {
-        Need(l, 2, "frames N");
-        double n = Number(l.words[1], "a frame count");
-        if (n < 0 || n != std::floor(n)) throw ScriptError("a frame count is a whole number");
-        _world.StepFrames(static_cast<int>(n), kFrame);
-      } else if (cmd == "seconds") {
-        Need(l, 2, "seconds S");
-        double s = Number(l.words[1], "seconds");
-        if (s < 0) throw ScriptError("seconds cannot be negative");
-        _world.StepFrames(static_cast<int>(std::ceil(s / kFrame - 1e-6)), kFrame);
-      } else if (cmd == "timescale") {
-        Need(l, 2, "timescale X");
-        double x = Number(l.words[1], "a time scale");
-        if (x < 0) throw ScriptError("a time scale cannot be negative");
-        Time::SetTimeScale(static_cast<float>(x));
-      } else if (cmd == "date") {
-        Need(l, 2, "date YYYY-MM-DD [HH:MM[:SS]]");
-        auto at = ParseDate(l.words[1], l.words.size() > 2 ? l.words[2] : "");
-        if (!at) throw ScriptError("a date is YYYY-MM-DD [HH:MM[:SS]]");
-        DateTime base = *at;
-        double since = Time::unscaledTime();
-        DateTime::SetNowProvider([base, since] { return base.AddSeconds(Time::unscaledTime() - since); });
-      } else if (cmd == "print" || cmd == "expect") {
-        Need(l, 2, "print|expect WHAT ...");
-        const std::string& what = l.words[1];
-        bool expect = cmd == "expect";
-        if (what == "scene") {
-          Scene& s = _world.activeScene();
-          if (expect) {
-            Need(l, 3, "expect scene NAME");
-            std::string want = l.words.size() == 3 ? l.words[2] : l.rest[1];
-            if (s.name() != want) throw ExpectationFailed("expected scene '" + want + "', got '" + s.name() + "'");
-          } else {
-            _out << json{{"scene", s.name()}, {"buildIndex", s.buildIndex()}}.dump() << "\n";
-          }
-        } else if (what == "object") {
-          Need(l, 3, "print object PATH");
-          _out << ObjectStateJson(RequireObject(_world, l.words[2])) << "\n";
-        } else if (what == "active") {
-          Need(l, 4, "expect active PATH true|false");
-          bool want = l.words[3] == "true";
-          if (!want && l.words[3] != "false") throw ScriptError("expect active PATH true|false");
-          bool got = RequireObject(_world, l.words[2]).activeInHierarchy();
-          if (got != want) throw ExpectationFailed("'" + l.words[2] + "' is " + (got ? "active" : "inactive"));
-        } else if (what == "exists" || what == "missing") {
-          Need(l, 3, "expect exists|missing PATH");
-          bool got = FindObject(_world, l.words[2]) != nullptr;
-          if (got != (what == "exists")) throw ExpectationFailed("'" + l.words[2] + (got ? "' exists" : "' does not exist"));
-        } else if (what == "field") {
-          Need(l, expect ? 6 : 5, expect ? "expect field PATH TYPE FIELD JSON" : "print field PATH TYPE FIELD");
-          Component& c = RequireComponent(_world, l.words[2], l.words[3]);
-          json got;
-          try {
-            got = json::parse(FieldToJson(c, l.words[4]));
-          } catch (const std::invalid_argument& e) {
-            throw ScriptError(e.what());
-          }
-          if (expect) {
-            json want = ParseJson(l.rest[4], "the expected value");
-            if (!Matches(want, got)) throw ExpectationFailed("expected " + want.dump() + ", got " + got.dump());
-          } else {
-            _out << json{{"object", l.words[2]}, {"type", l.words[3]}, {"field", l.words[4]}, {"value", got}}.dump() << "\n";
-          }
-        } else if (what == "clock" && !expect) {
-          auto six = [](double v) { return std::round(v * 1e6) / 1e6; };
-          _out << json{{"now", FormatDate(DateTime::Now())}, {"time", six(Time::time())}, {"unscaledTime", six(Time::unscaledTime())},
-                       {"frame", Time::frameCount()}, {"timeScale", Time::timeScale()}}
-                      .dump()
-               << "\n";
-        } else if (what == "date" && expect) {
-          Need(l, 3, "expect date YYYY-MM-DD [HH:MM[:SS]]");
-          auto want = ParseDate(l.words[2], l.words.size() > 3 ? l.words[3] : "");
-          if (!want) throw ScriptError("a date is YYYY-MM-DD [HH:MM[:SS]]");
-          std::string got = FormatDate(DateTime::Now()), w = FormatDate(*want);
-          // to the second given: a date alone matches the whole day
-          size_t n = l.words.size() > 3 ? (l.words[3].size() <= 5 ? 16 : 19) : 10;
-          if (got.compare(0, n, w, 0, n) != 0) throw ExpectationFailed("expected " + w.substr(0, n) + ", got " + got);
-        } else if (what == "pref" || what == "data") {
-          Need(l, expect ? 4 : 3, "print|expect pref|data KEY [JSON]");
-          const std::string& key = l.words[2];
-          json got = what == "pref" ? PrefJson(key)
-                                    : (DataManager::HasKey(key) ? json(DataManager::GetString(key)) : json(nullptr));
-          if (expect) {
-            json want = ParseJson(l.rest[2], "the expected value");
-            if (!Matches(want, got)) throw ExpectationFailed("expected " + want.dump() + ", got " + got.dump());
-          } else {
-            _out << json{{what, key}, {"value", got}}.dump() << "\n";
-          }
-        } else if (what == "quit" && expect) {
-          Need(l, 3, "expect quit true|false");
-          bool want = l.words[2] == "true";
-          if (!want && l.words[2] != "false") throw ScriptError("expect quit true|false");
-          if (Application::quitRequested() != want) throw ExpectationFailed(want ? "the game did not ask to quit" : "the game asked to quit");
-        } else if (what == "errors" && expect) {
-          Need(l, 3, "expect errors N");
-          int want = static_cast<int>(Number(l.words[2], "an error count"));
-          if (Debug::ErrorCount() != want)
-            throw ExpectationFailed("expected " + std::to_string(want) + " logged errors, got " + std::to_string(Debug::ErrorCount()));
-        } else if (what == "trace") {
-          Need(l, expect ? 5 : 3, expect ? "expect trace PATH COUNT EVENT [VALUE]" : "print trace PATH");
-          SceneObject& o = RequireObject(_world, l.words[2]);
-          Settle(expect ? ExpectTrace(o, {l.words.begin() + 3, l.words.end()}) : PrintTrace(o, l.words[2], _out));
-        } else {
-          throw ScriptError("unknown " + cmd + " '" + what + "'");
-        }
-      } else if (cmd == "set") {
-        Need(l, 6, "set field PATH TYPE FIELD JSON");
-        if (l.words[1] != "field") throw ScriptError("usage: set field PATH TYPE FIELD JSON");
-        Component& c = RequireComponent(_world, l.words[2], l.words[3]);
-        try {
-          SetFieldFromJson(c, l.words[4], l.rest[4], Resources::Current(), "scenario");
-        } catch (const LoadError& e) {
-          throw ScriptError(e.what());
-        } catch (const ArgumentException& e) {
-          throw ScriptError(e.what());
-        }
-      } else if (cmd == "call") {
-        Need(l, 4, "call PATH TYPE OPERATION [JSON-ARGUMENT]");
-        Component& c = RequireComponent(_world, l.words[1], l.words[2]);
-        CallArgument arg = l.words.size() > 4 ? ToArgument(ParseJson(l.rest[3], "the argument")) : CallArgument{};
-        try {
-          if (!TypeRegistry::Global().Invoke(c, l.words[3], arg))
-            throw ScriptError(l.words[2] + " has no operation '" + l.words[3] + "'");
-        } catch (const ArgumentException& e) {
-          throw ScriptError(e.what());
-        }
-      } else if (cmd == "clear") {
-        Need(l, 3, "clear trace PATH");
-        if (l.words[1] != "trace") throw ScriptError("usage: clear trace PATH");
-        Settle(ClearTrace(RequireObject(_world, l.words[2])));
-      } else if (cmd == "seed") {
-        Need(l, 2, "seed N");
-        double n = Number(l.words[1], "a seed");
-        if (n < 0 || n != std::floor(n) || n > 4294967295.0) throw ScriptError("a seed is a whole number from 0 to 4294967295");
-        Random::InitState(static_cast<uint32_t>(n));
-      } else if (cmd == "tap") {
-        Need(l, 2, "tap OBJECT-PATH");
-        Tap(_world, l.words[1], kFrame);
-      } else if (cmd == "touch") {
-        Need(l, 3, "touch X Y");
-        Vector2 at{static_cast<float>(Number(l.words[1], "a pixel")), static_cast<float>(Number(l.words[2], "a pixel"))};
-        Drag(_world, at, at, 0, kFrame);
-      } else if (cmd == "drag") {
-        // drag X1 Y1 X2 Y2 [FRAMES]  |  drag object PATH DX DY [FRAMES]
-        bool onObject = l.words.size() > 1 && l.words[1] == "object";
-        Need(l, 5, onObject ? "drag object PATH DX DY [FRAMES]" : "drag X1 Y1 X2 Y2 [FRAMES]");
-        auto pixel = [&](size_t i) { return static_cast<float>(Number(l.words[i], "a pixel")); };
-        Vector2 from = onObject ? ScreenPointOf(_world, l.words[2]) : Vector2{pixel(1), pixel(2)};
-        Vector2 to = onObject ? from + Vector2{pixel(3), pixel(4)} : Vector2{pixel(3), pixel(4)};
-        int steps = l.words.size() > 5 ? static_cast<int>(Number(l.words[5], "a frame count")) : 10;
-        Drag(_world, from, to, std::max(1, steps), kFrame);
-      } else if (cmd == "pinch") {
-        Need(l, 4, "pinch X Y FACTOR [FRAMES]");
-        Vector2 at{static_cast<float>(Number(l.words[1], "a pixel")), static_cast<float>(Number(l.words[2], "a pixel"))};
-        float factor = static_cast<float>(Number(l.words[3], "a factor"));
-        int steps = l.words.size() > 4 ? static_cast<int>(Number(l.words[4], "a frame count")) : 10;
-        Pinch(_world, at, factor, std::max(1, steps), kFrame);
-      } else if (cmd == "key") {
-        Need(l, 2, "key back");
-        if (l.words[1] != "back") throw ScriptError("unknown key '" + l.words[1] + "'");
-        InputFeed::Key(KeyCode::Escape, true);
-        _world.StepFrames(1, kFrame);
-        InputFeed::Key(KeyCode::Escape, false);
-      } else {
-        throw ScriptError("unknown command '" + cmd + "'");
+      if (tooLong) throw ScriptError("a line is at most " + std::to_string(kMaxLineLength) + " characters");
+      Line l(text);
+      if (l.empty() || l[0].rfind('#', 0) == 0) continue;
+      const Command* command = Find(l);
+      if (!command) {
+        std::string next = SecondWords(l[0]);
+        if (next.empty()) throw ScriptError("unknown command '" + l[0] + "'");
+        if (l.size() < 2) throw ScriptError("usage: " + l[0] + " " + next);
+        throw ScriptError("unknown " + l[0] + " '" + l[1] + "'");
       }
+      if (l.size() < RequiredWords(command->usage)) throw ScriptError("usage: " + std::string(command->usage));
+      command->run(game, l);
     } catch (const ScriptError& e) {
       _err << where << e.what() << "\n";
       return 2;
@@ -457,6 +390,9 @@ int ScenarioRunner::Run(std::istream& script, const std::string& fileName) {
       return 1;
     } catch (const std::exception& e) {  // the game itself threw
       _err << where << "failed: " << text << "\n" << where << "error: " << e.what() << "\n";
+      return 1;
+    } catch (...) {
+      _err << where << "failed: " << text << "\n" << where << "error: something other than an exception was thrown\n";
       return 1;
     }
   }

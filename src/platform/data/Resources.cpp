@@ -120,25 +120,31 @@ std::vector<std::string> Resources::DataFiles() const {
 }
 
 void Resources::EnsureAssets() {
-  if (_assetsLoaded) return;
-  if (!_assetProblems.empty()) throw LoadError(_assetProblems);  // not read again for every reference
+  // While the data files load, their references to names outside them reach only generated assets.
+  if (_assetsLoaded || _assetsLoading) return;
+  _assetsLoading = true;
   std::vector<DataFileText> files;
-  std::vector<std::unique_ptr<DataAsset>> assets;
-  try {
-    for (auto& f : DataFiles()) files.push_back({f, ReadText(f)});
-    assets = LoadDataAssetFiles(files, *this);
-  } catch (const LoadError& e) {
-    _assetProblems = e.problems();
-    throw;
+  std::vector<FailedDataFile> unreadable;
+  for (auto& f : DataFiles()) {
+    try {
+      files.push_back({f, ReadText(f)});
+    } catch (const LoadError& e) {
+      unreadable.push_back({f, e.problems(), {}});
+    }
   }
-  for (auto& a : assets) AddAsset(std::move(a));
+  DataFilesLoad load = LoadDataAssetFiles(files, *this);
+  _assetsLoading = false;
   _assetsLoaded = true;
+  for (auto& a : load.assets) AddAsset(std::move(a));
+  _failedDataFiles = std::move(unreadable);
+  for (auto& f : load.failed) _failedDataFiles.push_back(std::move(f));
 }
 
 DataAsset* Resources::Asset(std::string_view name) {
   EnsureAssets();
   auto it = _assets.find(name);
   if (it != _assets.end()) return it->second.get();
+  if (FailedDataFileOf(name)) return nullptr;  // not made up by a provider either
   for (auto& provide : _providers)
     if (auto made = provide(name)) {
       made->SetName(std::string(name));
@@ -146,6 +152,17 @@ DataAsset* Resources::Asset(std::string_view name) {
       _assets[std::string(name)] = std::move(made);
       return raw;
     }
+  return nullptr;
+}
+
+const std::vector<FailedDataFile>& Resources::failedDataFiles() {
+  EnsureAssets();
+  return _failedDataFiles;
+}
+
+const FailedDataFile* Resources::FailedDataFileOf(std::string_view assetName) {
+  for (auto& f : failedDataFiles())
+    if (std::find(f.assetNames.begin(), f.assetNames.end(), assetName) != f.assetNames.end()) return &f;
   return nullptr;
 }
 
@@ -157,10 +174,10 @@ void Resources::AddAsset(std::unique_ptr<DataAsset> asset) {
 const std::vector<SceneEntry>& Resources::scenes() {
   if (_scenes) return *_scenes;
   std::error_code ec;
-  if (!std::filesystem::exists(_root / "scenes/build.json", ec)) {
-    _scenes.emplace();
-    return *_scenes;
-  }
+  if (!std::filesystem::is_directory(_root, ec))
+    throw LoadError({{_root.string(), "", "", "the assets folder does not exist (or is not a folder)"}});
+  if (!std::filesystem::exists(_root / "scenes/build.json", ec))
+    throw LoadError({{"scenes/build.json", "", "", "the scene list is missing from " + _root.string()}});
   auto list = LoadSceneList("scenes/build.json", ReadText("scenes/build.json"));
   for (auto& e : list)
     if (!IsSafeRelative(e.file))

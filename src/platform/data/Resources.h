@@ -1,7 +1,9 @@
 // Resources: everything data looks up by name under one assets folder — templates
 // (templates/<name>.json), data assets (every file under data/), the ordered scene list
 // (scenes/build.json) — plus resources made by code (generated textures, sounds) added by name.
-// Files are read on first use and kept; a file that fails to load throws LoadError each time it is asked for.
+// Files are read on first use and kept; a scene or template file that fails to load throws LoadError
+// each time it is asked for. Data files stand alone: one that fails gives none of its assets, the
+// others load.
 #pragma once
 
 #include <filesystem>
@@ -35,7 +37,8 @@ class Resources {
 
   const std::filesystem::path& root() const { return _root; }
 
-  // The ordered scene list; build index = position. Throws LoadError for a bad list.
+  // The ordered scene list; build index = position. Throws LoadError for a bad, missing or empty
+  // list, or a missing assets folder: the game cannot start without a first scene.
   const std::vector<SceneEntry>& scenes();
   std::optional<int> SceneIndex(std::string_view name);
 
@@ -47,6 +50,10 @@ class Resources {
 
   // The data asset of that name (all data files load on first use); nullptr when there is none.
   DataAsset* Asset(std::string_view name);
+  // The data files that failed to load, with their problems; FailedDataFileOf names the one that
+  // would have held an asset (nullptr when none did).
+  const std::vector<FailedDataFile>& failedDataFiles();
+  const FailedDataFile* FailedDataFileOf(std::string_view assetName);
   template <class T>
   T* Load(std::string_view name) {
     return dynamic_cast<T*>(Asset(name));
@@ -74,8 +81,8 @@ class Resources {
   std::map<std::string, std::unique_ptr<SceneObject>, std::less<>> _templates;
   std::vector<std::string> _loading;
   std::map<std::string, std::unique_ptr<DataAsset>, std::less<>> _assets;
-  bool _assetsLoaded = false;
-  std::vector<LoadProblem> _assetProblems;  // of the data files, once they failed
+  bool _assetsLoaded = false, _assetsLoading = false;
+  std::vector<FailedDataFile> _failedDataFiles;
   std::vector<AssetProvider> _providers;
   std::optional<std::vector<SceneEntry>> _scenes;
   Resources* _previous = nullptr;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -16,6 +17,10 @@ namespace fs {
 
 class Resources;
 class Scene;
+
+// Objects nest at most this many levels in a built tree (a top object is level 1), templates
+// placed inside included; deeper trees are refused before they could exhaust the stack.
+inline constexpr int kMaxObjectDepth = 100;
 
 struct LoadProblem {
   std::string file, object, field, message;
@@ -55,11 +60,21 @@ class BuiltScene {
 BuiltScene BuildSceneText(const std::string& file, std::string_view text, Scene& scene, Resources& resources);
 
 // The assets of a set of data files (file, text); references to other assets resolve within the set
-// first, then through `resources`.
+// first, then through `resources`. A file with any problem gives none of its assets (and a file
+// referring to one of those fails too); the other files load.
 struct DataFileText {
   std::string file, text;
 };
-std::vector<std::unique_ptr<DataAsset>> LoadDataAssetFiles(const std::vector<DataFileText>& files, Resources& resources);
+struct FailedDataFile {
+  std::string file;
+  std::vector<LoadProblem> problems;
+  std::vector<std::string> assetNames;  // the assets it would have held, as far as it could be read
+};
+struct DataFilesLoad {
+  std::vector<std::unique_ptr<DataAsset>> assets;
+  std::vector<FailedDataFile> failed;  // in the order of `files`
+};
+DataFilesLoad LoadDataAssetFiles(const std::vector<DataFileText>& files, Resources& resources);
 
 struct SceneEntry;
 // The ordered scene list: {"scenes": [{"name": "Main", "file": "scenes/Main.json"}, ...]}.
@@ -69,6 +84,12 @@ std::vector<SceneEntry> LoadSceneList(const std::string& file, std::string_view 
 // Throws ArgumentException for an unknown field.
 std::string FieldToJson(Component& component, std::string_view field);
 std::string ObjectStateJson(const SceneObject& object);
+
+// A scene, template or data file's text in the layout the game's files are kept in: two-space
+// indents, and every array or object whose one-line form fits in kFileLineWidth on one line, so
+// that vectors, colours, curve keys and small records read at a glance. Parsing it gives `doc` back.
+inline constexpr size_t kFileLineWidth = 120;
+std::string FormatFileJson(const nlohmann::ordered_json& doc);
 // Sets a registered field (or "enabled") from JSON in the file format; object paths start at a root of
 // any loaded scene. Throws LoadError (file `source`) for a bad value, which may leave a list field
 // partly written; ArgumentException for an unknown field. For tools and scenarios.

@@ -22,11 +22,7 @@ ValidationReport ValidateAssets(Resources& resources, World& world) {
   std::set<std::string> seen;
   for (const std::string& name : TypeRegistry::Global().ambiguousNames())
     report.problems.push_back({"(type registry)", "", name, "two registered types share this name; data cannot name either"});
-  try {
-    resources.Asset("");  // loads every data file
-  } catch (const LoadError& e) {
-    Add(report, seen, e);
-  }
+  for (const FailedDataFile& f : resources.failedDataFiles()) Add(report, seen, LoadError(f.problems));
   report.dataFiles = static_cast<int>(resources.DataFiles().size());
   for (const std::string& name : resources.TemplateNames()) {
     ++report.templates;

@@ -8,21 +8,6 @@
 
 namespace fs {
 
-Collider::~Collider() {
-  if (_registeredIn)
-    if (auto* pw = PhysicsWorld::Find(_registeredIn)) pw->Remove(*this);
-}
-
-void Collider::OnEnable() {
-  _registeredIn = &World::Current();
-  PhysicsWorld::Of(*_registeredIn).Add(*this);
-}
-
-void Collider::OnDisable() {
-  if (auto* pw = PhysicsWorld::Find(_registeredIn)) pw->Remove(*this);
-  _registeredIn = nullptr;
-}
-
 Rigidbody* Collider::attachedRigidbody() const {
   for (const SceneObject* o = &sceneObject(); o; o = o->parent())
     for (auto* rb : o->GetComponents<Rigidbody>())

@@ -6,10 +6,10 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Vector.h"
+#include "platform/physics/PhysicsMembership.h"
 
 namespace fs {
 
-class World;
 class Rigidbody;
 
 namespace detail {
@@ -33,7 +33,7 @@ struct ShapeDesc {
 
 class Collider : public Component {
  public:
-  ~Collider() override;
+  ~Collider() override { _physics.Leave(*this); }
 
   bool isTrigger = false;  // not solid; ray casts skip it unless they ask for triggers
   Vector3 center;          // in the object's local space
@@ -44,12 +44,12 @@ class Collider : public Component {
 
  protected:
   Collider() = default;
-  Collider(const Collider& other) : Component(other), isTrigger(other.isTrigger), center(other.center) {}
-  void OnEnable() override;
-  void OnDisable() override;
+  Collider(const Collider& other) = default;
+  void OnEnable() override { _physics.Join(*this); }
+  void OnDisable() override { _physics.Leave(*this); }
 
  private:
-  World* _registeredIn = nullptr;
+  PhysicsMembership _physics;
 };
 
 class BoxCollider final : public Collider {

@@ -4,26 +4,25 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Vector.h"
+#include "platform/physics/PhysicsMembership.h"
 
 namespace fs {
 
-class World;
-
 class Collider2D : public Component {
  public:
-  ~Collider2D() override;
+  ~Collider2D() override { _physics.Leave(*this); }
 
   bool isTrigger = false;
   Vector2 offset;  // in the object's local space
 
  protected:
   Collider2D() = default;
-  Collider2D(const Collider2D& other) : Component(other), isTrigger(other.isTrigger), offset(other.offset) {}
-  void OnEnable() override;
-  void OnDisable() override;
+  Collider2D(const Collider2D& other) = default;
+  void OnEnable() override { _physics.Join(*this); }
+  void OnDisable() override { _physics.Leave(*this); }
 
  private:
-  World* _registeredIn = nullptr;
+  PhysicsMembership _physics;
 };
 
 class BoxCollider2D final : public Collider2D {

@@ -14,21 +14,6 @@ namespace fs {
 
 Transform* RaycastHit2D::transform() const { return collider ? &collider->transform() : nullptr; }
 
-Collider2D::~Collider2D() {
-  if (_registeredIn)
-    if (auto* pw = PhysicsWorld::Find(_registeredIn)) pw->Remove(*this);
-}
-
-void Collider2D::OnEnable() {
-  _registeredIn = &World::Current();
-  PhysicsWorld::Of(*_registeredIn).Add(*this);
-}
-
-void Collider2D::OnDisable() {
-  if (auto* pw = PhysicsWorld::Find(_registeredIn)) pw->Remove(*this);
-  _registeredIn = nullptr;
-}
-
 std::optional<RaycastHit2D> Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance, int layerMask,
                                                QueryTriggerInteraction triggers) {
   return PhysicsWorld::Current().Raycast2D(origin, direction, distance, layerMask, triggers);

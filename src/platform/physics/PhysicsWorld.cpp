@@ -826,20 +826,24 @@ Rigidbody::Rigidbody(const Rigidbody& o)
       _velocity(o.velocity()),
       _angularVelocity(o.angularVelocity()) {}
 
-Rigidbody::~Rigidbody() {
-  if (_registeredIn)
-    if (auto* pw = PhysicsWorld::Find(_registeredIn)) pw->Remove(*this);
+template <class Part>
+void PhysicsMembership::Join(Part& part) {
+  _world = &World::Current();
+  PhysicsWorld::Of(*_world).Add(part);
 }
 
-void Rigidbody::OnEnable() {
-  _registeredIn = &World::Current();
-  PhysicsWorld::Of(*_registeredIn).Add(*this);
+template <class Part>
+void PhysicsMembership::Leave(Part& part) {
+  if (auto* pw = PhysicsWorld::Find(_world)) pw->Remove(part);
+  _world = nullptr;
 }
 
-void Rigidbody::OnDisable() {
-  if (auto* pw = PhysicsWorld::Find(_registeredIn)) pw->Remove(*this);
-  _registeredIn = nullptr;
-}
+template void PhysicsMembership::Join(Collider&);
+template void PhysicsMembership::Leave(Collider&);
+template void PhysicsMembership::Join(Collider2D&);
+template void PhysicsMembership::Leave(Collider2D&);
+template void PhysicsMembership::Join(Rigidbody&);
+template void PhysicsMembership::Leave(Rigidbody&);
 
 Vector3 Rigidbody::velocity() const {
   btRigidBody* b = BodyOf(_record);

@@ -5,10 +5,10 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Vector.h"
+#include "platform/physics/PhysicsMembership.h"
 
 namespace fs {
 
-class World;
 
 namespace detail {
 struct BodyRecord;
@@ -31,7 +31,7 @@ class Rigidbody final : public Component {
  public:
   Rigidbody() = default;
   Rigidbody(const Rigidbody& other);
-  ~Rigidbody() override;
+  ~Rigidbody() override { _physics.Leave(*this); }
 
   // Configured; changes take effect at the next fixed step.
   float mass = 1.0f;
@@ -51,14 +51,14 @@ class Rigidbody final : public Component {
   void WakeUp();
 
  protected:
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnEnable() override { _physics.Join(*this); }
+  void OnDisable() override { _physics.Leave(*this); }
 
  private:
   friend struct detail::BodyRecord;
   friend class PhysicsWorld;
   detail::BodyRecord* _record = nullptr;
-  World* _registeredIn = nullptr;
+  PhysicsMembership _physics;
   // Kept while the body is outside a physics world, handed to it on entry.
   Vector3 _velocity, _angularVelocity;
 };

@@ -48,6 +48,13 @@ int DesktopNotifications::Schedule(const LocalNotification& notification, double
 
 void DesktopNotifications::CancelAll() { _pending.clear(); }
 
+std::vector<PendingNotification> DesktopNotifications::pending() const {
+  std::vector<PendingNotification> out;
+  double now = Time::realtimeSinceStartup();
+  for (const auto& p : _pending) out.push_back({p.id, p.notification, p.due - now});
+  return out;
+}
+
 void DesktopNotifications::Poll() {
   double now = Time::realtimeSinceStartup();
   std::vector<Pending> due;

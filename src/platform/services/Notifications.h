@@ -18,12 +18,21 @@ struct LocalNotification {
   Color smallIconColor = Color::white();
 };
 
+// A scheduled notification not yet shown.
+struct PendingNotification {
+  int id = 0;
+  LocalNotification notification;
+  double secondsLeft = 0;  // until it is due; 0 or less: shown on the next poll
+};
+
 class INotifications {
  public:
   virtual ~INotifications() = default;
   // Returns the notification's id; a delay of 0 or less is due at once.
   virtual int Schedule(const LocalNotification& notification, double delaySeconds) = 0;
   virtual void CancelAll() = 0;
+  // What is scheduled and not yet shown, in scheduling order.
+  virtual std::vector<PendingNotification> pending() const = 0;
   // Called once per frame by the services' hook: shows what is due.
   virtual void Poll() {}
 };
@@ -37,8 +46,8 @@ class DesktopNotifications : public INotifications {
 
   int Schedule(const LocalNotification& notification, double delaySeconds) override;
   void CancelAll() override;
+  std::vector<PendingNotification> pending() const override;
   void Poll() override;
-  size_t pendingCount() const { return _pending.size(); }
   bool usesNotificationService() const { return _service; }
 
  private:

@@ -88,6 +88,7 @@ struct BadCase {
 };
 
 TEST_F(LoaderTest, BadInputNamesFileObjectAndField) {
+  Write("templates/Part.json", R"({"template":"Part","objects":[{"name":"Part"}]})");
   const BadCase cases[] = {
       {"malformed JSON", R"({"template": "T", "objects": [)", "", "", "malformed JSON"},
       {"unknown type", R"({"template":"T","objects":[{"name":"R","components":[{"type":"Nope"}]}]})", "R", "components",
@@ -139,6 +140,8 @@ TEST_F(LoaderTest, BadInputNamesFileObjectAndField) {
        "", "count", "appears twice"},
       {"ambiguous type", R"({"template":"T","objects":[{"name":"R","components":[{"type":"Twin"}]}]})", "R", "components",
        "two registered types share the name 'Twin'"},
+      {"override object not a path", R"({"template":"T","objects":[{"name":"R","children":[{"template":"Part","name":"X","overrides":[{"object":3,"type":"Probe"}]}]}]})",
+       "R/X", "overrides", "not 3"},
       {"two top objects", R"({"template":"T","objects":[{"name":"A"},{"name":"B"}]})", "", "objects", "exactly one top object"},
   };
   for (const BadCase& c : cases) {
@@ -172,27 +175,35 @@ TEST_F(LoaderTest, DataAssetsAreFoundByNameAndCheckedByKind) {
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_EQ(problems[0].message, "asset 'Tips' is a TextSet, not a CurveAsset");
 
+  // broken data files report their own problems and give none of their assets; the rest load
   Resources other(root / "other");
   Write("other/data/a.json", R"json({"assets": [{"name": "X", "type": "TextSet"}, {"name": "X", "type": "Nope"}]})json");
   Write("other/data/b.json", R"json({"assets": [{"name": "X", "type": "TextSet", "fields": {"texts": [1]}}]})json");
-  try {
-    other.Asset("X");
-    FAIL() << "loaded";
-  } catch (const LoadError& e) {
-    ASSERT_EQ(e.problems().size(), 3u) << e.what();
-    EXPECT_EQ(e.problems()[0].ToString(), "data/a.json: object 'X', field 'type': unknown data asset type 'Nope'");
-    EXPECT_EQ(e.problems()[1].ToString(), "data/b.json: object 'X', field 'name': another data asset already has this name");
-    EXPECT_EQ(e.problems()[2].field, "texts[0]");
-  }
-  // a scene or template meeting the broken data files many times reports their problems once
+  Write("other/data/c.json", R"json({"assets": [{"name": "Fine", "type": "TextSet"}]})json");
+  EXPECT_EQ(other.Asset("X"), nullptr);
+  EXPECT_NE(other.Load<TextSet>("Fine"), nullptr);
+  const auto& failed = other.failedDataFiles();
+  ASSERT_EQ(failed.size(), 2u);
+  ASSERT_EQ(failed[0].problems.size(), 1u);
+  EXPECT_EQ(failed[0].problems[0].ToString(), "data/a.json: object 'X', field 'type': unknown data asset type 'Nope'");
+  ASSERT_EQ(failed[1].problems.size(), 2u);
+  EXPECT_EQ(failed[1].problems[0].ToString(), "data/b.json: object 'X', field 'name': another data asset already has this name");
+  EXPECT_EQ(failed[1].problems[1].field, "texts[0]");
+  // a template meeting a broken data file many times names it, and reports its problems once
   try {
     LoadTemplateText("templates/U.json", R"json({"template":"U","objects":[{"name":"U","components":[
-      {"type":"Probe","fields":{"curveAsset":"X","curve":"X"}}, {"type":"Probe","fields":{"curveAsset":"X"}}]}]})json", other);
+      {"type":"Probe","fields":{"curveAsset":"X","curve":"X"}}, {"type":"Probe","fields":{"curveAsset":"Fine"}}]}]})json", other);
     FAIL() << "loaded";
   } catch (const LoadError& e) {
-    size_t fromData = 0;
-    for (auto& p : e.problems()) fromData += p.file.rfind("data/", 0) == 0;
-    EXPECT_EQ(fromData, 3u) << e.what();
+    size_t fromData = 0, naming = 0, wrongKind = 0;
+    for (auto& p : e.problems()) {
+      fromData += p.file.rfind("data/", 0) == 0;
+      naming += p.message == "asset 'X' is in data/a.json, which failed to load";
+      wrongKind += p.message == "asset 'Fine' is a TextSet, not a CurveAsset";
+    }
+    EXPECT_EQ(fromData, 1u) << e.what();
+    EXPECT_EQ(naming, 2u) << e.what();
+    EXPECT_EQ(wrongKind, 1u) << e.what();
   }
 }
 

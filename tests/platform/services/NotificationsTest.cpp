@@ -31,11 +31,15 @@ TEST_F(NotificationsTest, ShownOnceWhenTheFrameClockReachesTheDelay) {
   Services::notifications().Schedule(n, 10.0);
   Step(540);  // 9 s
   EXPECT_TRUE(shown.empty());
+  auto waiting = Services::notifications().pending();
+  ASSERT_EQ(waiting.size(), 1u);
+  EXPECT_EQ(waiting[0].notification.text, "Daily reward awaits you!");
+  EXPECT_NEAR(waiting[0].secondsLeft, 1.0, 1e-3);
   Step(70);
   EXPECT_EQ(shown, std::vector<std::string>{"Fieldstrip|Daily reward awaits you!"});
   Step(600);
   EXPECT_EQ(shown.size(), 1u);
-  EXPECT_EQ(notifications->pendingCount(), 0u);
+  EXPECT_TRUE(notifications->pending().empty());
 }
 
 TEST_F(NotificationsTest, ANegativeDelayIsDueAtOnce) {

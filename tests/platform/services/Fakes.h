@@ -134,6 +134,12 @@ class FakeNotifications : public INotifications {
     scheduled.clear();
     ++cancelAllCount;
   }
+  // The fake keeps no clock: each is due after the delay it was given.
+  std::vector<PendingNotification> pending() const override {
+    std::vector<PendingNotification> out;
+    for (const auto& s : scheduled) out.push_back({s.id, s.notification, s.delaySeconds});
+    return out;
+  }
 
  private:
   int _next = 1;

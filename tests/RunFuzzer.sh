@@ -1,5 +1,5 @@
 #!/bin/sh
-# Runs the loader fuzzer for a fixed time: run-fuzzer.sh FUZZER SEEDS WORK SECONDS.
+# Runs a fuzzer for a fixed time: RunFuzzer.sh FUZZER SEEDS WORK SECONDS.
 # Exits 77 (skipped) when no fuzzer was built; a failing input is kept in WORK.
 fuzzer=$1 seeds=$2 work=$3 seconds=$4
 if [ -z "$fuzzer" ] || [ ! -x "$fuzzer" ]; then
