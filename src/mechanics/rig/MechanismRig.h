@@ -12,7 +12,7 @@
 #include "mechanics/MagazineHolder.h"
 #include "mechanics/SafetySwitch.h"
 #include "mechanics/TriggerHolder.h"
-#include "mechanics/rig/RigPointerDragSource.h"
+#include "activity/InputController.h"
 #include "platform/core/Component.h"
 #include "platform/data/DataChecked.h"
 
@@ -33,7 +33,7 @@ class MechanismRig final : public Component, public DataChecked {
   Ref<SafetySwitch> safetySwitch;
   Ref<BulletGate> bulletGate;
   std::vector<Ref<Handle>> handles;
-  Ref<RigPointerDragSource> pointerSource;  // the mouse; tests connect a scripted source instead
+  Ref<InputController> pointerSource;  // the scene's touch recogniser; tests connect a scripted source instead
   float shootingSpeedFactor = 1;
 
   // Gives every part `source` and switches touch on; replaces an earlier source.
