@@ -1,5 +1,6 @@
 #include "app/Runtime.h"
 
+#include <csignal>
 #include <stdexcept>
 
 #include "motion/InteractionDetector.h"
@@ -24,6 +25,17 @@
 #include "platform/ui/PlatformUi.h"
 
 namespace fs {
+
+namespace {
+volatile std::sig_atomic_t g_stop = 0;
+void RequestStop(int) { g_stop = 1; }
+}  // namespace
+
+void InstallStopSignals() {
+  std::signal(SIGINT, RequestStop);
+  std::signal(SIGTERM, RequestStop);
+}
+bool StopSignalled() { return g_stop != 0; }
 
 Platform::Platform() : painter(std::make_unique<ImGuiPainter>()), uiInput(std::make_unique<PlatformUiInput>()) {}
 Platform::~Platform() {
@@ -60,6 +72,7 @@ int RunWindowed(World& world, Platform& platform, int frames, const std::string&
     DesktopOptions options;
     options.maxFrames = frames;
     options.frameCap = platform.frameCap;
+    options.stopRequested = [&platform] { return StopSignalled() || platform.quitRequested; };
     DesktopWindow window(options);
     AudioDevice::Open();  // falls back to silence by itself; headless runs mix nothing
     GlRenderer renderer;
@@ -71,7 +84,6 @@ int RunWindowed(World& world, Platform& platform, int frames, const std::string&
     resources.texture = [](const std::string& name) { return TextureLibrary::Find(name); };
     int drawn = 0;
     int ran = window.Run(world, [&](int width, int height) {
-      if (platform.quitRequested) window.RequestQuit();
       std::vector<RenderView> views;
       for (Camera* c : Camera::allCameras()) views.push_back(c->renderView());
       renderer.Render(std::move(views), width, height);

@@ -21,6 +21,10 @@ struct Platform {
   int frameCap = 60;           // frames per second in the window; 0 for none
 };
 
+// SIGINT and SIGTERM ask the game to stop: both loops end as if the window were closed.
+void InstallStopSignals();
+bool StopSignalled();
+
 // Hooks input into the frame loop, the drag detectors' pointer and the widgets, and installs the
 // desktop's device services (analytics into the app data folder).
 void InstallPlatform(World& world, Platform& platform);

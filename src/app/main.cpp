@@ -1,7 +1,6 @@
 // Fieldstrip entry point: the desktop game, or the same game headless for tests and scenarios.
 #include <CLI/CLI.hpp>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -9,13 +8,16 @@
 #include <iostream>
 #include <string>
 #include <thread>
+#include <unistd.h>
 
 #include "app/Runtime.h"
 #include "app/Version.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "core/GameManager.h"
+#include "economy/EconomyTemplates.h"
 #include "economy/ResourceManager.h"
 #include "platform/audio/GeneratedSounds.h"
+#include "platform/audio/SoundCache.h"
 #include "platform/core/Debug.h"
 #include "platform/core/World.h"
 #include "platform/data/FormatAssets.h"
@@ -28,9 +30,6 @@
 #include "ui/PopUpTemplates.h"
 
 namespace {
-volatile std::sig_atomic_t g_stop = 0;
-void RequestStop(int) { g_stop = 1; }
-
 // The assets folder: next to the binary when installed, else the source tree's.
 std::filesystem::path DefaultAssets(const char* argv0) {
   std::error_code ec;
@@ -54,6 +53,24 @@ int FormatAssets(const std::filesystem::path& root) {
   std::printf("{\"rewritten\":%d,\"unchanged\":%d,\"problems\":%zu}\n", r.rewritten, r.unchanged, r.problems.size());
   return r.problems.empty() ? 0 : 1;
 }
+
+// Checked before the run, so a bad path does not cost the run it would end.
+std::string ScreenshotPathProblem(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::path file = std::filesystem::absolute(path, ec);
+  if (ec) return ec.message();
+  if (std::filesystem::is_directory(file, ec)) return "it is a folder";
+  std::filesystem::path folder = file.parent_path();
+  if (!std::filesystem::is_directory(folder, ec)) return "no folder '" + folder.string() + "'";
+  if (access(folder.c_str(), W_OK | X_OK) != 0) return "the folder '" + folder.string() + "' is not writable";
+  if (std::filesystem::exists(file, ec) && access(file.c_str(), W_OK) != 0) return "the file is not writable";
+  return "";
+}
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "error: %s\n", message.c_str());
+  return 1;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -63,7 +80,9 @@ int main(int argc, char** argv) {
   int frames = -1;
   std::string profile, scenario, assets, screenshot, scene;
   cli.add_flag("--headless", headless, "Run without a window (tests, scenarios, machines without a display)");
-  cli.add_option("--frames", frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
+  cli.add_option("--frames", frames, "Stop after this many frames")
+      ->check(CLI::Validator([](std::string& v) { return v.starts_with('-') ? "must be 0 or more, not " + v : ""; },
+                             "", "non-negative"));
   cli.add_option("--profile", profile, "Keep data, cache and preferences under this folder");
   int frameCap = 60;
   cli.add_option("--frame-cap", frameCap, "Frames per second at most in the window (0: no cap)")->check(CLI::Range(0, 1000));
@@ -75,18 +94,20 @@ int main(int argc, char** argv) {
   cli.add_option("--screenshot", screenshot, "With a window and --frames: write the last frame to this PNG file");
   CLI11_PARSE(cli, argc, argv);
 
-  if (!profile.empty()) {
-    try {
-      fs::AppFolders::UseProfile(profile);
-    } catch (const fs::IOException& e) {
-      std::fprintf(stderr, "error: cannot use profile folder '%s': %s\n", profile.c_str(), e.what());
-      return 1;
-    }
+  auto folderProblem = [&](const fs::IOException& e) {
+    if (profile.empty()) return Fail(std::string("cannot use the data folders: ") + e.what());
+    return Fail("cannot use profile folder '" + profile + "': " + e.what());
+  };
+  try {
+    if (!profile.empty()) fs::AppFolders::UseProfile(profile);
+  } catch (const fs::IOException& e) {
+    return folderProblem(e);
   }
   fs::Resources resources(assets.empty() ? DefaultAssets(argv[0]) : std::filesystem::path(assets));
   if (format) return FormatAssets(resources.root());
   fs::ProvideGeneratedSounds(resources);
   fs::ProvidePopUpTemplates(resources);
+  fs::ProvideEconomyTemplates(resources);
   if (validate) return Validate(resources);
   try {
     resources.scenes();  // the game needs its folder and a first scene
@@ -96,13 +117,27 @@ int main(int argc, char** argv) {
   }
   for (auto& f : resources.failedDataFiles())
     for (auto& p : f.problems) fs::Debug::LogError(p.ToString());
+  try {
+    // The folders are made now, so one that cannot be made is reported here and not midway.
+    fs::AppFolders::persistentDataPath();
+    fs::AppFolders::preferencesFile();
+    fs::SoundCache::SetFolder(std::filesystem::path(fs::AppFolders::temporaryCachePath()) / "sounds");
+  } catch (const fs::IOException& e) {
+    return folderProblem(e);
+  }
 
+  if (!screenshot.empty()) {
+    if (frames < 1) return Fail("--screenshot needs --frames N (at least 1): the last of them is written");
+    if (std::string why = ScreenshotPathProblem(screenshot); !why.empty())
+      return Fail("cannot write the screenshot '" + screenshot + "': " + why);
+  }
   if (!headless && !fs::DisplayAvailable()) {
     std::printf("No display found: running headless.\n");
     headless = true;
   }
-  std::signal(SIGINT, RequestStop);
-  std::signal(SIGTERM, RequestStop);
+  if (!screenshot.empty() && (headless || !scenario.empty()))
+    return Fail("--screenshot needs a window: headless runs draw nothing");
+  fs::InstallStopSignals();
   fs::World world;
   fs::Platform platform;
   platform.frameCap = frameCap;
@@ -144,10 +179,10 @@ int main(int argc, char** argv) {
   constexpr float kFrame = 1.0f / 60.0f;
   int ran = 0;
   if (frames >= 0) {  // as fast as possible: tests and scenarios
-    for (; ran < frames && !g_stop && !platform.quitRequested; ++ran) world.Step(kFrame);
+    for (; ran < frames && !fs::StopSignalled() && !platform.quitRequested; ++ran) world.Step(kFrame);
   } else {  // paced like the game, until interrupted
     auto next = std::chrono::steady_clock::now();
-    for (; !g_stop && !platform.quitRequested; ++ran) {
+    for (; !fs::StopSignalled() && !platform.quitRequested; ++ran) {
       world.Step(kFrame);
       next += std::chrono::microseconds(16667);
       std::this_thread::sleep_until(next);

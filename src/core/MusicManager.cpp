@@ -2,7 +2,7 @@
 
 #include "persistence/DataManager.h"
 #include "persistence/Keys.h"
-#include "platform/audio/GeneratedSounds.h"
+#include "platform/audio/SoundCache.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
@@ -12,7 +12,7 @@ namespace fs {
 
 void MusicManager::OnInit() {
   if (backgroundMusic.Get()) return;
-  if (!s_generated) s_generated = GeneratedSounds::Make("music_loop");
+  if (!s_generated) s_generated = SoundCache::Load("music_loop");
   AudioSource& s = sceneObject().AddComponent<AudioSource>();
   s.playOnAwake = false;
   s.loop = true;

@@ -1,10 +1,11 @@
-// SelectionSceneUIManager: on the gun-selection scene, shows the daily-reward panel with the pending
-// amount when a reward is waiting; its collect button pays it and closes the panel.
+// SelectionSceneUIManager: on the gun-selection scene, shows the shared daily-reward panel when a
+// reward is waiting. The panel belongs to the persistent shared interface; the scene names it by its
+// path there and asks it to "Show", so the game core needs no link to the economy that owns it.
 #pragma once
 
+#include <string>
+
 #include "platform/core/Component.h"
-#include "platform/core/SceneObject.h"
-#include "platform/ui/Label.h"
 
 namespace fs {
 
@@ -12,11 +13,10 @@ class SelectionSceneUIManager : public Component {
   FS_COMPONENT(SelectionSceneUIManager)
 
  public:
-  Ref<SceneObject> dailyRewardPanel;
-  Ref<Label> rewardAmountText;
+  std::string sharedDailyRewardPanel;  // path among the persistent objects, "SharedUI/DailyReward"
 
-  void ShowDailyReward();  // refuses (InvalidOperationException) when nothing is pending
-  void CollectDailyReward();
+  // Refuses (InvalidOperationException) when nothing is pending; logs an error when the panel is missing.
+  void ShowDailyReward();
 
  protected:
   void Start() override;

@@ -1,5 +1,7 @@
 #include "economy/EconomyTemplates.h"
 
+#include "platform/data/Resources.h"
+
 #include "economy/SharedUIManager.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -47,6 +49,10 @@ SharedUIManager& CreateSharedUI() {
   manager._popUpPanel = popUpObject.GetComponent<PopUpPanel>();
   root.SetActive(true);
   return manager;
+}
+
+void ProvideEconomyTemplates(Resources& resources) {
+  resources.AddTemplate("Economy/NotEnoughToBuyPanel", MakeNotEnoughToBuyPanelTemplate());
 }
 
 }  // namespace fs

@@ -7,6 +7,7 @@
 
 namespace fs {
 
+class Resources;
 class SharedUIManager;
 
 // "NotEnoughToBuyPanel" > "Window" > "Title", "Message", "CloseButton" > "Text"; starts hidden.
@@ -16,5 +17,8 @@ std::unique_ptr<SceneObject> MakeNotEnoughToBuyPanelTemplate();
 // not-enough panel and the pop-up panel (all hidden). A second call while one exists makes a copy
 // that removes itself, and returns the registered manager.
 SharedUIManager& CreateSharedUI();
+
+// Adds "Economy/NotEnoughToBuyPanel", so scene data can place the panel.
+void ProvideEconomyTemplates(Resources& resources);
 
 }  // namespace fs

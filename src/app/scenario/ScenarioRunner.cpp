@@ -45,6 +45,17 @@ constexpr double kMaxPixel = 1e6;
 void Print(Game& g, const json& value) { g.out << Dump(value) << "\n"; }
 double Six(double v) { return std::round(v * 1e6) / 1e6; }
 
+// Live components of a registered type in every loaded scene, inactive objects included.
+int CountComponents(World& world, const std::string& type) {
+  const TypeInfo* info = TypeRegistry::Global().Find(type);
+  if (!info || info->category != TypeCategory::Component) throw ScriptError("unknown component type '" + type + "'");
+  int n = 0;
+  for (Scene* s : world.loadedScenes())
+    for (auto& r : s->roots())
+      for (Component* c : r->GetComponentsInChildren<Component>(true)) n += info->isInstance(c) ? 1 : 0;
+  return n;
+}
+
 Component& RequireComponent(World& world, const std::string& path, const std::string& type) {
   SceneObject& o = RequireObject(world, path);
   const TypeInfo* info = TypeRegistry::Global().Find(type);
@@ -300,6 +311,12 @@ const ScenarioRunner::Command kCommands[] = {
        int64_t want = WholeNumber(l[2], "an error count", 0, INT_MAX);
        if (Debug::ErrorCount() != want)
          throw ExpectationFailed("expected " + std::to_string(want) + " logged errors, got " + std::to_string(Debug::ErrorCount()));
+     }},
+    {"expect count", "expect count TYPE N", "exactly N components of the registered TYPE live in the loaded scenes",
+     [](Game& g, const Line& l) {
+       int64_t want = WholeNumber(l[3], "a count", 0, INT_MAX);
+       int got = CountComponents(g.world, l[2]);
+       if (got != want) throw ExpectationFailed("expected " + std::to_string(want) + " " + l[2] + ", found " + std::to_string(got));
      }},
     {"expect quit", "expect quit true|false", "whether the game has asked to quit",
      [](Game&, const Line& l) {

@@ -345,20 +345,21 @@ struct Recipe {
   const char* name;
   int channels;
   std::vector<float> (*make)();
+  uint64_t fingerprint;  // PcmHash of what make() gives; changes with the recipe (pinned by the tests)
 };
 constexpr std::array<Recipe, 12> kRecipes{{
-    {"shot", 1, Shot},
-    {"silenced_shot", 1, SilencedShot},
-    {"bolt_pull", 1, BoltPull},
-    {"bolt_release", 1, BoltRelease},
-    {"trigger_click", 1, TriggerClick},
-    {"trigger_release", 1, TriggerRelease},
-    {"magazine_out", 1, MagazineOut},
-    {"magazine_in", 1, MagazineIn},
-    {"cartridge_drop", 1, CartridgeDrop},
-    {"ui_click", 1, UiClick},
-    {"coin", 1, Coin},
-    {"music_loop", 2, MusicLoop},
+    {"shot", 1, Shot, 0xb75e0d8082d96448ull},
+    {"silenced_shot", 1, SilencedShot, 0x93115c3e37678f39ull},
+    {"bolt_pull", 1, BoltPull, 0x93234d82b278f0afull},
+    {"bolt_release", 1, BoltRelease, 0xd75040a2b418d3e9ull},
+    {"trigger_click", 1, TriggerClick, 0x583f60e5281f19f8ull},
+    {"trigger_release", 1, TriggerRelease, 0x6f84bc314e60b2b2ull},
+    {"magazine_out", 1, MagazineOut, 0x78df3ce60045f505ull},
+    {"magazine_in", 1, MagazineIn, 0x4de14fa621f05aa7ull},
+    {"cartridge_drop", 1, CartridgeDrop, 0xdba5dd6fad00d68cull},
+    {"ui_click", 1, UiClick, 0x46517824f876d564ull},
+    {"coin", 1, Coin, 0x02b0391d64e0c835ull},
+    {"music_loop", 2, MusicLoop, 0xd2d3bc1f3bc21d8eull},
 }};
 
 }  // namespace
@@ -370,6 +371,12 @@ const std::vector<std::string>& GeneratedSounds::Names() {
     return v;
   }();
   return names;
+}
+
+uint64_t GeneratedSounds::Fingerprint(std::string_view name) {
+  for (const auto& r : kRecipes)
+    if (name == r.name) return r.fingerprint;
+  throw ArgumentException("No generated sound is called \"" + std::string(name) + "\"");
 }
 
 std::unique_ptr<AudioClip> GeneratedSounds::Make(std::string_view name) {

@@ -4,6 +4,7 @@
 // so the same recipe always gives the same samples, byte for byte.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,6 +22,8 @@ class GeneratedSounds {
   static const std::vector<std::string>& Names();
   // Synthesises the named sound; throws ArgumentException for an unknown name.
   static std::unique_ptr<AudioClip> Make(std::string_view name);
+  // The PcmHash of what Make gives: names the recipe's output, so a cached copy can be checked.
+  static uint64_t Fingerprint(std::string_view name);
 };
 
 class Resources;

@@ -2,6 +2,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/GeneratedSounds.h"
+#include "platform/audio/SoundCache.h"
 #include "platform/data/Resources.h"
 #include "platform/data/TypeRegistry.h"
 
@@ -13,7 +14,7 @@ void ProvideGeneratedSounds(Resources& resources) {
     if (name.substr(0, prefix.size()) != prefix) return nullptr;
     std::string_view sound = name.substr(prefix.size());
     for (const std::string& known : GeneratedSounds::Names())
-      if (known == sound) return GeneratedSounds::Make(sound);
+      if (known == sound) return SoundCache::Load(sound);
     return nullptr;
   });
 }

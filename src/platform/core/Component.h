@@ -4,7 +4,8 @@
 //   Awake        once, when the component first lives in an active object of a loaded scene (at
 //                creation for an active object, else at its first activation)
 //   OnEnable     after Awake, and whenever the component becomes enabled in an active object
-//   Start        once, before the first FixedUpdate/Update after it was first enabled
+//   Start        once, before the first FixedUpdate/Update after it was first enabled (never for a
+//                component already queued for destruction at that frame's end)
 //   FixedUpdate  every physics step (zero or more per frame, before Update)
 //   Update       every frame
 //   (routines waiting a frame, seconds or a condition resume here)

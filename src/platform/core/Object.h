@@ -4,6 +4,7 @@
 // recorded, so that references inside the tree can be pointed at the copy afterwards.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -72,10 +73,18 @@ class Ref : public RefBase {
 
   // The live target, or nullptr when unset or destroyed.
   T* Get() const { return static_cast<T*>(GetObject()); }
-  T* operator->() const { return Get(); }
-  T& operator*() const { return *Get(); }
+  // Reaching through an empty handle is a programming error: debug builds stop here, not later.
+  T* operator->() const { return Checked(); }
+  T& operator*() const { return *Checked(); }
   friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
   friend bool operator==(const Ref& a, std::nullptr_t) { return a.Get() == nullptr; }
+
+ private:
+  T* Checked() const {
+    T* target = Get();
+    assert(target && "Ref used through -> or * while its target is destroyed or unset");
+    return target;
+  }
 };
 
 // Handle to a derived type, empty when the target is of another type.

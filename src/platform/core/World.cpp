@@ -16,6 +16,7 @@ struct RoutineTask {
   uint64_t id = 0;
   RefBase host;
   Component* hostRaw = nullptr;
+  const char* hostType = "";  // kept apart: the body may destroy its host before failing
   Routine root;
   std::coroutine_handle<> at;
   WaitKind wait = WaitKind::None;
@@ -69,6 +70,7 @@ World::World() : _previous(g_current) {
 }
 
 World::~World() {
+  for (auto& s : _scenes) s->_unloading = true;  // a destruction call asking to unload is a no-op now
   for (auto& s : _scenes) {
     std::vector<RefBase> roots;
     for (auto& r : s->_roots) roots.emplace_back(r.get());
@@ -101,12 +103,17 @@ void World::SetActiveScene(Scene& scene) {
 
 void World::UnloadScene(Scene& scene) {
   if (&scene == _persistent) throw ArgumentException("The persistent scene is never unloaded");
+  auto owns = [&](auto& p) { return p.get() == &scene; };
+  if (std::find_if(_scenes.begin(), _scenes.end(), owns) == _scenes.end())
+    throw ArgumentException("The scene '" + scene._name + "' is not loaded in this world");
+  if (scene._unloading) return;  // asked again by a destruction call of its own objects
+  scene._unloading = true;
   std::vector<RefBase> roots;
   for (auto& r : scene._roots) roots.emplace_back(r.get());
   for (auto& r : roots)
     if (auto* o = static_cast<SceneObject*>(r.GetObject())) DestroyObjectTree(*o);
   scene._loaded = false;
-  auto it = std::find_if(_scenes.begin(), _scenes.end(), [&](auto& p) { return p.get() == &scene; });
+  auto it = std::find_if(_scenes.begin(), _scenes.end(), owns);
   std::unique_ptr<Scene> owned = std::move(*it);
   _scenes.erase(it);
   if (_active == &scene) {
@@ -258,10 +265,22 @@ void World::RunStarts() {
     for (auto& ref : batch) {
       auto* c = static_cast<Component*>(ref.GetObject());
       if (!c || c->_started || !c->_live) continue;  // re-queued when enabled again
+      if (DoomedThisFrame(*c)) continue;  // e.g. a persistent manager's copy that removed itself
       c->_started = true;
       c->Start();
     }
   }
+}
+
+bool World::DoomedThisFrame(const Component& c) const {
+  for (const PendingDestroy& p : _destroyQueue) {
+    if (p.dueTime != -std::numeric_limits<double>::infinity()) continue;
+    const Object* target = p.target.GetObject();
+    if (target == &c) return true;
+    for (const SceneObject* o = &c.sceneObject(); o; o = o->parent())
+      if (target == o) return true;
+  }
+  return false;
 }
 
 void World::SendApplicationPause(bool paused) {
@@ -336,6 +355,7 @@ RoutineHandle World::StartRoutine(Component& host, Routine routine) {
   t.id = ++_nextTaskId;
   t.host = RefBase(&host);
   t.hostRaw = &host;
+  t.hostType = host.TypeName();
   t.root = std::move(routine);
   t.root.handle().promise().task = &t;
   t.at = t.root.handle();
@@ -355,9 +375,9 @@ void World::Resume(detail::RoutineTask& t) {
       try {
         std::rethrow_exception(err);
       } catch (const std::exception& e) {
-        Debug::LogError(std::string("Routine of ") + t.hostRaw->TypeName() + " failed: " + e.what());
+        Debug::LogError(std::string("Routine of ") + t.hostType + " failed: " + e.what());
       } catch (...) {
-        Debug::LogError(std::string("Routine of ") + t.hostRaw->TypeName() + " failed");
+        Debug::LogError(std::string("Routine of ") + t.hostType + " failed");
       }
     }
     Retire(t);
@@ -425,7 +445,7 @@ void World::ResumeRoutines(bool endOfFrame) {
         try {
           ready = t.condition();
         } catch (const std::exception& e) {
-          Debug::LogError(std::string("Routine condition of ") + t.hostRaw->TypeName() + " failed: " + e.what());
+          Debug::LogError(std::string("Routine condition of ") + t.hostType + " failed: " + e.what());
           Cancel(t);
         }
         break;

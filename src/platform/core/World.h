@@ -3,7 +3,7 @@
 //
 // One frame (Step):
 //   1. clock advances (scaled by the time scale, capped at the maximum frame time)
-//   2. Start for newly enabled components
+//   2. Start for newly enabled components (not for those already queued for destruction)
 //   3. fixed steps: FixedUpdate, then the physics hook, as often as the accumulated time allows
 //   4. Update
 //   5. routines waiting a frame, seconds or a condition resume
@@ -41,6 +41,7 @@ class Scene {
   std::string _name;
   int _buildIndex = -1;
   bool _loaded = true;
+  bool _unloading = false;
   std::vector<std::unique_ptr<SceneObject>> _roots;
 };
 
@@ -108,6 +109,7 @@ class World {
   void RunUpdateList(int which);
   void CompactLists();
   void RunStarts();
+  bool DoomedThisFrame(const Component& c) const;  // queued for destruction at this frame's end
   void ResumeRoutines(bool endOfFrame);
   void Resume(detail::RoutineTask& task);
   void RunDestroys();

@@ -1,5 +1,7 @@
 #include "platform/data/SceneManager.h"
 
+#include <algorithm>
+
 #include "platform/core/Debug.h"
 #include "platform/core/Errors.h"
 #include "platform/data/Resources.h"
@@ -91,9 +93,8 @@ bool SceneManager::LoadScene(int buildIndex) {
   if (op->isDone()) return false;
   op->_immediate = true;
   if (_world.inFrame()) return true;
-  // Outside a frame: this load goes first and runs to the end now.
-  _ops.pop_back();
-  _ops.push_front(op);
+  // Outside a frame: this load runs to the end now, after the ones before it give way.
+  SupersedeEarlierThanDirectLoads();
   while (!op->isDone()) Advance(*op);
   _ops.pop_front();
   return !op->failed();
@@ -145,11 +146,34 @@ bool SceneManager::Advance(AsyncOperation& op) {
   }
 }
 
+void SceneManager::Supersede(AsyncOperation& op, const AsyncOperation& by) {
+  if (op._scene) _world.UnloadScene(*op._scene);
+  op._scene = nullptr;
+  op._built.reset();
+  op._text.clear();
+  op._superseded = true;
+  op._done = true;
+  const auto& scenes = _resources.scenes();
+  Debug::LogWarning("Scene load of '" + scenes[static_cast<size_t>(op._index)].name + "' superseded by a direct load of '" +
+                    scenes[static_cast<size_t>(by._index)].name + "'");
+}
+
+void SceneManager::SupersedeEarlierThanDirectLoads() {
+  auto last = std::find_if(_ops.rbegin(), _ops.rend(), [](auto& op) { return op->_immediate; });
+  if (last == _ops.rend()) return;
+  auto direct = std::prev(last.base());
+  for (auto it = _ops.begin(); it != direct; ++it) Supersede(**it, **direct);
+  _ops.erase(_ops.begin(), direct);
+}
+
 void SceneManager::Switch(AsyncOperation& op) {
   Scene& next = *op._scene;
   _world.SetActiveScene(next);
+  auto heldBack = [&](Scene* s) {
+    return std::any_of(_ops.begin(), _ops.end(), [&](auto& other) { return other->_scene == s; });
+  };
   for (Scene* s : _world.loadedScenes())
-    if (s != &next && s != &_world.persistentScene()) _world.UnloadScene(*s);
+    if (s != &next && s != &_world.persistentScene() && !heldBack(s)) _world.UnloadScene(*s);
   op._built->Activate();
   op._built.reset();
   op._scene = nullptr;
@@ -160,6 +184,7 @@ void SceneManager::Switch(AsyncOperation& op) {
 
 void SceneManager::Pump() {
   // One stage of the front load per frame; an immediate load runs through.
+  SupersedeEarlierThanDirectLoads();
   while (!_ops.empty()) {
     auto op = _ops.front();
     bool more = Advance(*op);

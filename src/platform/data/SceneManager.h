@@ -2,7 +2,8 @@
 // or asynchronously with progress. An asynchronous load reads the file, builds the scene held back,
 // stops at progress 0.9 until its switch is allowed, then switches: every object of the old scene is
 // destroyed, objects moved to the persistent scene survive. A scene that fails to load leaves the
-// game where it was, with the error logged and kept.
+// game where it was, with the error logged and kept. A direct load (LoadScene) is the player's latest
+// word: loads asked for before it end unfinished (superseded) and their held-back scenes go.
 #pragma once
 
 #include <deque>
@@ -24,6 +25,8 @@ class AsyncOperation {
   float progress() const { return _progress; }
   bool isDone() const { return _done; }
   bool failed() const { return !_error.empty(); }
+  // Ended unfinished because a direct load asked later switched first; its scene never showed.
+  bool superseded() const { return _superseded; }
   const std::string& error() const { return _error; }
   // False holds the finished load back at progress 0.9; setting it true lets the switch happen.
   bool allowSceneActivation = true;
@@ -35,6 +38,7 @@ class AsyncOperation {
   bool _immediate = false;
   float _progress = 0;
   bool _done = false;
+  bool _superseded = false;
   std::string _error;
   std::string _text;
   Scene* _scene = nullptr;
@@ -70,6 +74,8 @@ class SceneManager {
   void Pump();
   bool Advance(AsyncOperation& op);  // one stage; false when the op is finished
   void Fail(AsyncOperation& op, const std::string& message);
+  void Supersede(AsyncOperation& op, const AsyncOperation& by);
+  void SupersedeEarlierThanDirectLoads();
   void Switch(AsyncOperation& op);
 
   World& _world;

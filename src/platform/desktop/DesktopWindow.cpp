@@ -161,6 +161,7 @@ int DesktopWindow::Run(World& world, const std::function<void(int, int)>& draw) 
   SDL_StartTextInput();
   while (!_quit && (_options.maxFrames < 0 || frames < _options.maxFrames)) {
     PumpEvents(world);
+    if (_options.stopRequested && _options.stopRequested()) _quit = true;
     if (_quit) break;
     auto now = clock::now();
     float dt = std::chrono::duration<float>(now - last).count();

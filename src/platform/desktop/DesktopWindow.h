@@ -16,6 +16,7 @@ struct DesktopOptions {
   int height = 720;
   int frameCap = 60;  // frames per second; 0 for none
   int maxFrames = -1;  // stop after this many frames (-1: until the window closes)
+  std::function<bool()> stopRequested;  // polled every frame, minimised too: true ends the run as closing does
 };
 
 class DesktopWindow {

@@ -49,27 +49,14 @@ TEST(GeneratedSoundsTest, SameRecipeSameBytes) {
   EXPECT_THROW(GeneratedSounds::Make("kazoo"), ArgumentException);
 }
 
-// The fingerprints of the recipes as they stand (the same under g++ and clang++, optimised or not):
-// a change here means a sound changed, so update this table only when that was the intent.
+// Each recipe gives exactly its pinned fingerprint (the same under g++ and clang++, optimised or
+// not). The pin is the recipe's cache key too: a changed sound must come with a new fingerprint,
+// or an old cached copy would still be played.
 TEST(GeneratedSoundsTest, RecipesKeepTheirFingerprints) {
-  const std::map<std::string, uint64_t> expected{
-      {"shot", 0xb75e0d8082d96448ull},
-      {"silenced_shot", 0x93115c3e37678f39ull},
-      {"bolt_pull", 0x93234d82b278f0afull},
-      {"bolt_release", 0xd75040a2b418d3e9ull},
-      {"trigger_click", 0x583f60e5281f19f8ull},
-      {"trigger_release", 0x6f84bc314e60b2b2ull},
-      {"magazine_out", 0x78df3ce60045f505ull},
-      {"magazine_in", 0x4de14fa621f05aa7ull},
-      {"cartridge_drop", 0xdba5dd6fad00d68cull},
-      {"ui_click", 0x46517824f876d564ull},
-      {"coin", 0x02b0391d64e0c835ull},
-      {"music_loop", 0xd2d3bc1f3bc21d8eull},
-  };
-  for (const auto& name : GeneratedSounds::Names()) {
-    ASSERT_TRUE(expected.contains(name)) << name;
-    EXPECT_EQ(PcmHash(*GeneratedSounds::Make(name)), expected.at(name)) << name;
-  }
+  for (const auto& name : GeneratedSounds::Names())
+    EXPECT_EQ(PcmHash(*GeneratedSounds::Make(name)), GeneratedSounds::Fingerprint(name)) << name;
+  EXPECT_EQ(GeneratedSounds::Fingerprint("music_loop"), 0xd2d3bc1f3bc21d8eull);  // the table is the one in use
+  EXPECT_THROW(GeneratedSounds::Fingerprint("kazoo"), ArgumentException);
 }
 
 // Every effect starts at once, stays in range, and has died away by its end (no cut-off tail).

@@ -180,5 +180,73 @@ TEST_F(Lifecycle, AppPauseReachesActiveComponents) {
   EXPECT_EQ(log.Count("b.Pause"), 0);
 }
 
+// Unloads its own scene when destroyed, as a scene switch asked for by a destruction call would.
+class UnloadsOwnScene : public Component {
+  FS_COMPONENT(UnloadsOwnScene)
+
+ protected:
+  void OnDestroy() override { World::Current().UnloadScene(*sceneObject().scene()); }
+};
+
+TEST_F(Lifecycle, UnloadingASceneAgainFromItsOwnDestructionIsHarmless) {
+  Scene& first = world.activeScene();
+  SceneObject::Create("a").AddComponent<UnloadsOwnScene>();
+  auto& b = SceneObject::Create("b");
+  AddProbe(b, "b");
+  Scene& next = world.CreateScene("next");
+  world.SetActiveScene(next);
+  world.UnloadScene(first);
+  EXPECT_TRUE(log.Has("b.OnDestroy@0"));
+  EXPECT_EQ(world.loadedScenes().size(), 2u);  // persistent + next
+  EXPECT_EQ(&world.activeScene(), &next);
+}
+
+TEST_F(Lifecycle, UnloadingASceneOfAnotherWorldIsRefused) {
+  World other;  // current until it goes; the test's world stays untouched
+  Scene& foreign = other.CreateScene("elsewhere");
+  EXPECT_THROW(world.UnloadScene(foreign), ArgumentException);
+}
+
+TEST_F(Lifecycle, StaleHandleUsedThroughArrowStopsDebugBuilds) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "checked in debug and sanitiser builds only";
+#else
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  auto& o = SceneObject::Create("o");
+  Ref<Probe> stale = &AddProbe(o, "p");
+  DestroyImmediate(&o);
+  EXPECT_DEATH(stale->tag.size(), "destroyed or unset");
+  EXPECT_DEATH((void)(*stale).tag, "destroyed or unset");
+#endif
+}
+
+// Removes its own object on creation, as a persistent manager's later copy does.
+class SelfRemoving : public Component {
+  FS_COMPONENT(SelfRemoving)
+
+ public:
+  int starts = 0, updates = 0;
+
+ protected:
+  void Awake() override { Destroy(&sceneObject()); }
+  void Start() override { ++starts; }
+  void Update() override { ++updates; }
+};
+
+TEST_F(Lifecycle, ObjectRemovedOnCreationNeverStarts) {
+  // made between frames, as a scene switch at a frame's end makes its objects
+  auto& o = SceneObject::Create("copy");
+  auto& child = SceneObject::Create("child", &o.transform());
+  AddProbe(child, "c");
+  auto& doomed = o.AddComponent<SelfRemoving>();
+  EXPECT_EQ(doomed.starts, 0);
+  Ref<SceneObject> ref = &o;
+  Step();
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(log.Count("c.Start"), 0);
+  EXPECT_EQ(log.Count("c.Update"), 0);
+  EXPECT_TRUE(log.Has("c.OnDestroy@1"));
+}
+
 }  // namespace
 }  // namespace fs::testing

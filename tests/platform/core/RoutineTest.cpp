@@ -144,5 +144,23 @@ TEST_F(Routines, InactiveHostRefusesToStart) {
   EXPECT_EQ(Debug::ErrorCount(), 1);
 }
 
+TEST_F(Routines, FailureAfterTheBodyDestroyedItsHostIsStillReported) {
+  std::vector<std::string> errors;
+  Debug::SetSink([&](Debug::Level level, const std::string& m) {
+    if (level == Debug::Level::Error) errors.push_back(m);
+  });
+  auto& doomed = SceneObject::Create("doomed").AddComponent<Host>();
+  auto selfDestruct = [&]() -> Routine {
+    co_await NextFrame{};
+    DestroyImmediate(&doomed.sceneObject());
+    throw std::runtime_error("gone");
+  };
+  doomed.StartRoutine(selfDestruct());
+  Step(2);
+  Debug::SetSink({});
+  EXPECT_EQ(errors, (std::vector<std::string>{"Routine of Host failed: gone"}));
+  EXPECT_EQ(world.routineCount(), 0u);
+}
+
 }  // namespace
 }  // namespace fs::testing

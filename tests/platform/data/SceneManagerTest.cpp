@@ -90,6 +90,47 @@ TEST_F(SceneManagerTest, SyncLoadDuringAFrameHappensAtItsEnd) {
   EXPECT_EQ(world.activeScene().name(), "Second Scene");
 }
 
+// A direct load while a paced load waits at 0.9: the direct one shows, the paced one ends unfinished
+// and its held-back scene goes with nothing of it run; asked outside a frame or during one.
+TEST_F(SceneManagerTest, DirectLoadSupersedesAHeldBackLoad) {
+  struct Loader : Component {
+    FS_COMPONENT(Loader)
+   public:
+    void Update() override {
+      if (armed) SceneManager::Current().LoadScene(0), armed = false;
+    }
+    bool armed = false;
+  };
+  for (bool duringFrame : {false, true}) {
+    SCOPED_TRACE(duringFrame ? "during a frame" : "outside a frame");
+    ASSERT_TRUE(scenes.LoadScene("First"));
+    auto op = scenes.LoadSceneAsync("Second Scene");
+    op->allowSceneActivation = false;
+    Step(3);
+    ASSERT_FLOAT_EQ(op->progress(), 0.9f);
+    Probe::log.clear();
+    Debug::SetSink([](Debug::Level, const std::string&) {});
+    if (duringFrame) {
+      SceneObject::Find("Local")->AddComponent<Loader>().armed = true;
+      Step();
+    } else {
+      ASSERT_TRUE(scenes.LoadScene(0));
+    }
+    Debug::SetSink({});
+    EXPECT_TRUE(op->isDone());
+    EXPECT_TRUE(op->superseded());
+    EXPECT_FALSE(op->failed());
+    EXPECT_EQ(world.activeScene().name(), "First");
+    EXPECT_EQ(world.loadedScenes().size(), 2u);  // persistent + the new First
+    op->allowSceneActivation = true;  // too late: it is over
+    Step(3);
+    EXPECT_EQ(world.activeScene().name(), "First");
+    EXPECT_EQ(SceneObject::Find("Early"), nullptr);
+    EXPECT_TRUE(std::none_of(Probe::log.begin(), Probe::log.end(), [](auto& l) { return l == "Early:Awake"; }));
+    EXPECT_EQ(Debug::ErrorCount(), 0);
+  }
+}
+
 TEST_F(SceneManagerTest, FailedLoadsLeaveTheGameWhereItWas) {
   ASSERT_TRUE(scenes.LoadScene("First"));
   Ref<SceneObject> local = SceneObject::Find("Local");
