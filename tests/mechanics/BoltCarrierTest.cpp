@@ -190,6 +190,73 @@ TEST_F(BoltCarrierTest, TheTraceRecordsStatesWithTheirPositions) {
   for (size_t i = 1; i < trace->events().size(); ++i) EXPECT_GE(trace->events()[i].time, trace->events()[i - 1].time);
 }
 
+TEST_F(BoltCarrierTest, AManualActionKeepsTheFiredCaseUntilTheHandleIsCycled) {
+  carrier->_autoLoadBullet = false;
+  CycleBolt();
+  Bullet* fired = carrier->TakeBulletToShoot();
+  ASSERT_NE(fired, nullptr);
+  Step(30);
+  EXPECT_EQ(carrier->currentBullet(), fired);  // still in the chamber
+  EXPECT_FALSE(carrier->loaded());
+  EXPECT_EQ(carrier->normalized(), 0.0f);
+  CycleBolt();
+  EXPECT_EQ(Count("eject", "case"), 1);
+  EXPECT_TRUE(carrier->loaded());
+}
+
+TEST_F(BoltCarrierTest, WhileEjectingTheHandleStopsJustBehindTheExitPoint) {
+  CycleBolt();
+  PressBolt();
+  DragBoltTo(1.0f);
+  ASSERT_EQ(carrier->currentState(), State::BULLET_EJECTING);
+  // Pushed forward at once, within the ejection's wait.
+  Vector3 forward = carrier->transform().TransformDirection(carrier->direction()) * -0.004f;
+  for (int i = 0; i < 30; ++i) source.MoveWorld(carrier->touchableGO()->transform(), forward);
+  EXPECT_EQ(carrier->currentState(), State::BULLET_EJECTING);
+  EXPECT_NEAR(carrier->normalized(), carrier->minExitNormalized - 0.0005f, 1e-4f);
+  ReleaseAndSettle();
+}
+
+TEST_F(BoltCarrierTest, ASpeedFactorOfTwoHalvesTheWaitAfterAnEjection) {
+  carrier->SetSpeedFactor(2);
+  CycleBolt();
+  PressBolt();
+  DragBoltTo(1.0f);
+  Step(30);
+  ReleaseAndSettle();
+  double ejected = -1, fed = -1;
+  for (auto& e : trace->events()) {
+    if (e.event == "eject") ejected = e.time;
+    if (e.event == "feed" && ejected >= 0) fed = e.time;
+  }
+  ASSERT_GE(ejected, 0);
+  EXPECT_NEAR(fed - ejected, 0.15, 1.0 / 60 + 1e-6);  // to the frame
+}
+
+TEST(WayPathTest, EachPointTakesItsShareOfTheTravel) {
+  World world;
+  SceneObject& start = SceneObject::Create("Start");
+  SceneObject& a = SceneObject::Create("A");
+  SceneObject& b = SceneObject::Create("B");
+  SceneObject& c = SceneObject::Create("C");
+  a.transform().SetPosition({1, 0, 0});
+  b.transform().SetPosition({2, 0, 0});
+  c.transform().SetPosition({2, 4, 0});
+  WayPath path;
+  path.startPoint = &start.transform();
+  path.pathPoints = {{&a.transform(), 1}, {&b.transform(), 1}, {&c.transform(), 2}};
+  struct Case {
+    float t;
+    Vector3 at;
+  } cases[] = {{0, {0, 0, 0}}, {0.125f, {0.5f, 0, 0}}, {0.5f, {2, 0, 0}}, {0.75f, {2, 2, 0}}, {1, {2, 4, 0}}};
+  for (auto& k : cases) {
+    Vector3 p;
+    Quaternion r;
+    path.CalculateValues(k.t, p, r);
+    EXPECT_LT(Vector3::Distance(p, k.at), 1e-5f) << k.t;
+  }
+}
+
 TEST_F(BoltCarrierTest, TheTraceKeepsOnlyItsLastEvents) {
   trace->capacity = 3;
   for (int i = 0; i < 5; ++i) trace->Append({static_cast<double>(i), "Action", "feed", std::to_string(i)});
