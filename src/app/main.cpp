@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
   cli.set_version_flag("--version", std::string("fieldstrip ") + FIELDSTRIP_VERSION);
   bool headless = false, validate = false, format = false;
   int frames = -1;
-  std::string profile, scenario, assets, screenshot;
+  std::string profile, scenario, assets, screenshot, scene;
   cli.add_flag("--headless", headless, "Run without a window (tests, scenarios, machines without a display)");
   cli.add_option("--frames", frames, "Stop after this many frames")
       ->check(CLI::Validator([](std::string& v) { return v.starts_with('-') ? "must be 0 or more, not " + v : ""; },
@@ -105,6 +105,7 @@ int main(int argc, char** argv) {
   cli.add_flag("--validate-assets", validate, "Load every scene, template and data file, print every problem, and exit");
   cli.add_flag("--format-assets", format, "Rewrite the assets' JSON files in their kept layout (content unchanged), and exit");
   cli.add_option("--scenario", scenario, "Run this scenario script (see docs/scenarios.md) and exit")->check(CLI::ExistingFile);
+  cli.add_option("--scene", scene, "Open this scene of the list instead of the first (\"Mechanism Rig\")");
   cli.add_option("--screenshot", screenshot, "With a window and --frames: write the last frame to this PNG file");
   CLI11_PARSE(cli, argc, argv);
 
@@ -184,7 +185,14 @@ int main(int argc, char** argv) {
   });
   fs::SceneManager scenes(world, resources);
   // The game opens on the first scene of the list; a failure is logged and leaves an empty scene.
-  if (scenes.sceneCountInBuildSettings() > 0) scenes.LoadScene(0);
+  if (!scene.empty()) {
+    if (!scenes.LoadScene(scene)) {
+      std::fprintf(stderr, "error: cannot open scene '%s': %s\n", scene.c_str(), scenes.lastError().c_str());
+      return 1;
+    }
+  } else if (scenes.sceneCountInBuildSettings() > 0) {
+    scenes.LoadScene(0);
+  }
 
   if (headless || !scenario.empty()) fs::InstallHeadless(world);
   if (!scenario.empty()) {

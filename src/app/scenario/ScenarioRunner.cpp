@@ -9,6 +9,7 @@
 #include "app/scenario/LookCommands.h"
 #include "app/scenario/ScenarioGestures.h"
 #include "app/scenario/ScenarioScript.h"
+#include "app/scenario/TraceCommands.h"
 #include "core/Application.h"
 #include "persistence/DataManager.h"
 #include "platform/audio/AudioSource.h"
@@ -158,6 +159,12 @@ void PressBack(Game& g) {
   InputFeed::Key(KeyCode::Escape, true);
   g.world.StepFrames(1, kFrame);
   InputFeed::Key(KeyCode::Escape, false);
+}
+
+// The outcome of a command kept in its own file, as this runner reports it.
+void Settle(const TraceCommandResult& r) {
+  if (r.kind == TraceCommandResult::ScriptMistake) throw ScriptError(r.message);
+  if (r.kind == TraceCommandResult::Failed) throw ExpectationFailed(r.message);
 }
 
 // One entry per command; keep docs/scenarios.md's table in step (a test compares the two).
@@ -330,6 +337,16 @@ const ScenarioRunner::Command kCommands[] = {
        bool want = TrueOrFalse(l[2], "expect quit true|false");
        if (Application::quitRequested() != want) throw ExpectationFailed(want ? "the game did not ask to quit" : "the game asked to quit");
      }},
+    {"print trace", "print trace PATH", "the mechanism trace of the gun PATH belongs to, as one JSON line",
+     [](Game& g, const Line& l) { Settle(PrintTrace(RequireObject(g.world, l[2]), l[2], g.out)); }},
+    {"expect trace", "expect trace PATH COUNT EVENT [VALUE]", "exactly COUNT events of that kind (and value) in the gun's trace",
+     [](Game& g, const Line& l) {
+       std::vector<std::string> args;
+       for (size_t i = 3; i < l.size(); ++i) args.push_back(l[i]);
+       Settle(ExpectTrace(RequireObject(g.world, l[2]), args));
+     }},
+    {"clear trace", "clear trace PATH", "forgets the events of the gun's trace so far",
+     [](Game& g, const Line& l) { Settle(ClearTrace(RequireObject(g.world, l[2]))); }},
 };
 
 std::vector<std::string_view> Words(std::string_view text) {

@@ -61,6 +61,10 @@ class FileLoader {
 
   void Resolve();
 
+  // Components configured by this file that check their data (DataChecked): a refusal switches the
+  // component off and is logged (and kept for the asset check); it does not fail the load.
+  void CheckConfiguredData();
+
  private:
   // A reference read but not yet resolved.
   struct Pending {
@@ -106,6 +110,10 @@ class FileLoader {
   std::unique_ptr<SceneObject> _detachedRoot;
   bool _rootActiveFromTemplate = false;
   std::set<std::string> _merged;
+  std::vector<std::pair<Component*, std::string>> _configured;  // with the object path, for CheckConfiguredData
 };
+
+// The refusals since the last TakeRefusedData (SceneFile.h).
+std::vector<LoadProblem>& RefusedData();
 
 }  // namespace fs

@@ -1,8 +1,11 @@
 // Objects of scene and template files: nodes, instances of templates, transforms, components, overrides.
 #include <algorithm>
+#include <utility>
 
+#include "platform/core/Debug.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/data/DataChecked.h"
 #include "platform/data/FileLoader.h"
 #include "platform/data/JsonReader.h"
 #include "platform/data/Resources.h"
@@ -283,6 +286,7 @@ void FileLoader::AddComponent(const json& j, SceneObject& obj, const std::string
     return;
   }
   ApplyComponentEntry(j, *info, *c, path);
+  _configured.push_back({c.get(), path});
   obj.AttachComponent(std::move(c));
 }
 
@@ -338,7 +342,31 @@ void FileLoader::ApplyOverrides(const json& j, SceneObject& instance, const std:
       continue;
     }
     ApplyComponentEntry(o, *info, *c, tpath);
+    _configured.push_back({c, tpath});
   }
 }
+
+void FileLoader::CheckConfiguredData() {
+  for (auto& [component, object] : _configured) {
+    auto* checked = dynamic_cast<const DataChecked*>(component);
+    if (!checked) continue;
+    std::vector<DataFault> faults;
+    checked->CheckData(faults);
+    for (auto& f : faults) {
+      LoadProblem p{_file, object, std::string(component->TypeName()) + "." + f.field, f.message};
+      Debug::LogError(p.ToString());
+      RefusedData().push_back(std::move(p));
+    }
+    if (!faults.empty()) component->SetEnabled(false);
+  }
+  _configured.clear();
+}
+
+std::vector<LoadProblem>& RefusedData() {
+  static std::vector<LoadProblem> refused;
+  return refused;
+}
+
+std::vector<LoadProblem> TakeRefusedData() { return std::exchange(RefusedData(), {}); }
 
 }  // namespace fs

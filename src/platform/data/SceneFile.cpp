@@ -42,6 +42,7 @@ std::unique_ptr<SceneObject> LoadTemplateText(const std::string& file, std::stri
   }
   auto root = loader.TakeDetachedRoot();
   if (!loader.problems.empty()) throw LoadError(std::move(loader.problems));
+  loader.CheckConfiguredData();
   return root;
 }
 
@@ -58,6 +59,7 @@ BuiltScene BuildSceneText(const std::string& file, std::string_view text, Scene&
     for (SceneObject* r : loader.roots) DestroyImmediate(r);
     throw LoadError(std::move(loader.problems));
   }
+  loader.CheckConfiguredData();
   for (SceneObject* r : loader.roots) built._roots.emplace_back(r);
   return built;
 }

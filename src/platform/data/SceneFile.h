@@ -37,6 +37,10 @@ class LoadError : public std::runtime_error {
   std::vector<LoadProblem> _problems;
 };
 
+// Configured values that a DataChecked component refused since the last call, in the order found.
+// Each was also logged as an error; its component was switched off and the rest of its file loaded.
+std::vector<LoadProblem> TakeRefusedData();
+
 // A template file as a detached tree (nothing in it runs until it is instantiated).
 std::unique_ptr<SceneObject> LoadTemplateText(const std::string& file, std::string_view text, Resources& resources);
 

@@ -18,6 +18,7 @@ void Add(ValidationReport& r, std::set<std::string>& seen, const LoadError& e) {
 
 ValidationReport ValidateAssets(Resources& resources, World& world) {
   ValidationReport report;
+  TakeRefusedData();  // only this check's own findings
   std::set<std::string> seen;
   for (const std::string& name : TypeRegistry::Global().ambiguousNames())
     report.problems.push_back({"(type registry)", "", name, "two registered types share this name; data cannot name either"});
@@ -57,6 +58,8 @@ ValidationReport ValidateAssets(Resources& resources, World& world) {
     }
     world.UnloadScene(scratch);
   }
+  for (auto& p : TakeRefusedData())
+    if (seen.insert(p.ToString()).second) report.problems.push_back(p);
   return report;
 }
 

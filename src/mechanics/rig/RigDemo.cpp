@@ -1,0 +1,48 @@
+#include "mechanics/rig/RigDemo.h"
+
+#include "mechanics/rig/MechanismRig.h"
+#include "platform/core/Time.h"
+#include "platform/data/TypeRegistry.h"
+
+namespace fs {
+
+void RigDemo::Charge(MechanismRig& rig) {
+  BoltCarrier* c = rig.boltCarrier.Get();
+  _charging = true;
+  c->AutoMoveHandleTo(c->maxPosition(), 1.0f, [this, c] { c->ReturnTheHandle([this] { _charging = false; }); });
+}
+
+void RigDemo::Start() {
+  if (timeScale > 0 && timeScale != 1) {
+    _previousTimeScale = Time::timeScale();
+    Time::SetTimeScale(timeScale);
+  }
+}
+
+void RigDemo::OnDestroy() {
+  if (_previousTimeScale >= 0) Time::SetTimeScale(_previousTimeScale);
+}
+
+void RigDemo::Update() {
+  MechanismRig* rig = GetComponent<MechanismRig>();
+  BoltCarrier* c = rig ? rig->boltCarrier.Get() : nullptr;
+  SafetySwitch* s = rig ? rig->safetySwitch.Get() : nullptr;
+  if (!c || !c->enabled()) return;
+  if (_wait < 0) _wait = startDelay;
+  _wait -= Time::deltaTime();
+  if (_wait > 0 || _charging) return;
+  _wait = interval;
+  if (s && s->safetyMode == SafetySwitch::SafetyMode::LOCK) s->safetyMode = SafetySwitch::SafetyMode::SINGLE;
+  if (c->loaded()) {
+    rig->Fire();
+  } else if (c->currentState() == BoltCarrier::State::NONE || c->currentState() == BoltCarrier::State::RETURN_LOCKED) {
+    if (BulletProvider* p = c->bulletProvider.Get(); p && p->currentBullets() == 0) p->Reload(-1);
+    Charge(*rig);
+  }
+}
+
+FS_REGISTER_COMPONENT(RigDemo) {
+  type.Field("interval", &RigDemo::interval).Field("startDelay", &RigDemo::startDelay).Field("timeScale", &RigDemo::timeScale);
+}
+
+}  // namespace fs

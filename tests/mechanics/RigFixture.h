@@ -1,0 +1,116 @@
+// The receiver rig from the game's data, in a fresh world with the scene's camera and floor, worked
+// by a scripted drag source. Helpers drag the bolt, the magazine and the trigger the way a finger
+// would (in pixels through the camera) and step frames until the parts come to rest.
+#pragma once
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "mechanics/BoltCarrier.h"
+#include "mechanics/MechanismTrace.h"
+#include "mechanics/rig/MechanismRig.h"
+#include "mechanics/rig/ScriptedDragSource.h"
+#include "platform/audio/GeneratedSounds.h"
+#include "platform/core/Screen.h"
+#include "platform/core/TestWorld.h"
+#include "platform/data/Resources.h"
+#include "platform/data/SceneFile.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
+
+namespace fs::testing {
+
+class RigTest : public WorldTest {
+ protected:
+  void SetUp() override {
+    WorldTest::SetUp();
+    Debug::SetQuiet(true);
+    Screen::SetSize(1280, 720);
+    resources = std::make_unique<Resources>(FS_SOURCE_ASSETS);
+    ProvideGeneratedSounds(*resources);
+    SceneObject& cam = SceneObject::Create("Main Camera");
+    cam.SetTag(Camera::MAIN_CAMERA_TAG);
+    cam.transform().SetPosition({0.6f, 0.62f, 0.02f});
+    cam.transform().SetEulerAngles({34, -90, 0});
+    Camera& c = cam.AddComponent<Camera>();
+    c.fieldOfView = 50;
+    c.nearClipPlane = 0.02f;
+    SceneObject& floor = SceneObject::Create("Floor");
+    auto& fc = floor.AddComponent<BoxCollider>();
+    fc.size = {3, 0.1f, 3};
+    fc.center = {0, -0.05f, 0};
+    source.InstallAsPointer();
+    source.pointer = {640, 360};
+  }
+  void TearDown() override {
+    SetPlatformPointerSource({});
+    WorldTest::TearDown();
+    resources.reset();
+  }
+
+  // A rig named `name`; `beforeStart` may change it before its first frame (a kind of carrier).
+  SceneObject& MakeRig(const std::string& name = "Rig") {
+    const SceneObject* tpl = resources->Template("Rig/Receiver");
+    SceneObject& r = Instantiate(*tpl, Vector3{0, 0.3f, 0}, Quaternion::identity());
+    r.SetName(name);
+    rigObject = &r;
+    rig = r.GetComponent<MechanismRig>();
+    trace = r.GetComponent<MechanismTrace>();
+    carrier = rig->boltCarrier.Get();
+    return r;
+  }
+  void Connect() {
+    rig->Connect(&source);
+    Step(1);  // Start: full magazine, the carrier feeds from it
+  }
+  SceneObject& Find(const std::string& path) const {
+    Transform* t = rigObject->transform().Find(path);
+    EXPECT_NE(t, nullptr) << path;
+    return t->sceneObject();
+  }
+  Magazine& magazine() const { return *Find("MagazineWell/MagHandle/Magazine").GetComponent<Magazine>(); }
+
+  int Count(const std::string& event, const std::string& value = "") const {
+    int n = 0;
+    for (auto& e : trace->events()) n += e.event == event && (value.empty() || e.value == value);
+    return n;
+  }
+  int LiveCartridges() const { return static_cast<int>(carrier->sceneObject().GetComponentsInChildren<Bullet>().size()); }
+
+  // Presses on the bolt's touchable part and drags it back (or forward) until `target` normalized.
+  void PressBolt() { source.Press(carrier->touchableGO()); }
+  void DragBoltTo(float target, int maxSteps = 400) {
+    Transform& part = carrier->touchableGO()->transform();
+    for (int i = 0; i < maxSteps; ++i) {
+      float n = carrier->normalized();
+      if (std::fabs(n - target) < 0.004f) break;
+      float step = std::clamp((target - n) * carrier->length(), -0.004f, 0.004f);
+      source.MoveWorld(part, carrier->transform().TransformDirection(carrier->direction()) * step);
+      Step(1);
+    }
+  }
+  void ReleaseAndSettle(int frames = 120) {
+    source.Release();
+    for (int i = 0; i < frames && carrier->currentState() != BoltCarrier::State::NONE &&
+                    carrier->currentState() != BoltCarrier::State::RETURN_LOCKED;
+         ++i)
+      Step(1);
+    Step(2);
+  }
+  // A full stroke: pressed, drawn to the rear, let go, back at rest.
+  void CycleBolt() {
+    PressBolt();
+    DragBoltTo(1.0f);
+    ReleaseAndSettle();
+  }
+
+  std::unique_ptr<Resources> resources;
+  ScriptedDragSource source;
+  SceneObject* rigObject = nullptr;
+  MechanismRig* rig = nullptr;
+  MechanismTrace* trace = nullptr;
+  BoltCarrier* carrier = nullptr;
+};
+
+}  // namespace fs::testing
