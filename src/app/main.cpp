@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
   cli.set_version_flag("--version", std::string("fieldstrip ") + FIELDSTRIP_VERSION);
   bool headless = false, validate = false;
   int frames = -1;
-  std::string profile, scenario, assets, screenshot;
+  std::string profile, scenario, assets, screenshot, firstScene;
   cli.add_flag("--headless", headless, "Run without a window (tests, scenarios, machines without a display)");
   cli.add_option("--frames", frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
   cli.add_option("--profile", profile, "Keep data, cache and preferences under this folder");
@@ -62,6 +62,7 @@ int main(int argc, char** argv) {
   cli.add_option("--assets", assets, "Use the scenes, templates and data under this folder");
   cli.add_flag("--validate-assets", validate, "Load every scene, template and data file, print every problem, and exit");
   cli.add_option("--scenario", scenario, "Run this scenario script (see docs/scenarios.md) and exit")->check(CLI::ExistingFile);
+  cli.add_option("--scene", firstScene, "Open on this scene of the list instead of the first");
   cli.add_option("--screenshot", screenshot, "With a window and --frames: write the last frame to this PNG file");
   CLI11_PARSE(cli, argc, argv);
 
@@ -96,7 +97,10 @@ int main(int argc, char** argv) {
   });
   fs::SceneManager scenes(world, resources);
   // The game opens on the first scene of the list; a failure is logged and leaves an empty scene.
-  if (scenes.sceneCountInBuildSettings() > 0) scenes.LoadScene(0);
+  if (!firstScene.empty())
+    scenes.LoadScene(firstScene);
+  else if (scenes.sceneCountInBuildSettings() > 0)
+    scenes.LoadScene(0);
 
   if (headless || !scenario.empty()) fs::InstallHeadless(world);
   if (!scenario.empty()) {

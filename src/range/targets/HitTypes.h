@@ -16,6 +16,12 @@ enum class PartType { Head = 0, Center = 1, Other = 2 };
 
 // Scoring class of a kill (read by the range game).
 enum class SpecialShot { None = 0, HeadShot = 1, Perfect = 2 };
+// A kill through the head is a head shot, through the centre a perfect shot.
+constexpr SpecialShot SpecialShotOf(PartType killedBy) {
+  return killedBy == PartType::Head ? SpecialShot::HeadShot
+         : killedBy == PartType::Center ? SpecialShot::Perfect
+                                        : SpecialShot::None;
+}
 
 enum class Layer { Default = 0, Target = 9 };
 
