@@ -70,16 +70,16 @@ int TargetManagerScript::RandomCount() {
   return Random::Range(1, places);
 }
 
+// A layout with no timed point at all takes its moving points whatever the share says.
 SpawnPoint* TargetManagerScript::PickSpawnPoint(bool allowMoving) const {
   std::vector<SpawnPoint*> timed, moving;
+  bool anyTimed = false;
   for (SpawnPoint* p : SpawnPoints()) {
-    if (!p->Available()) continue;
-    if (dynamic_cast<MoveTargetSpawnnerPoint*>(p))
-      moving.push_back(p);
-    else
-      timed.push_back(p);
+    bool isMoving = dynamic_cast<MoveTargetSpawnnerPoint*>(p) != nullptr;
+    anyTimed |= !isMoving;
+    if (p->Available()) (isMoving ? moving : timed).push_back(p);
   }
-  if (allowMoving && !moving.empty() && Random::value() <= _selectableProForMove)
+  if (allowMoving && !moving.empty() && (Random::value() <= _selectableProForMove || !anyTimed))
     return moving[static_cast<size_t>(Random::Range(0, static_cast<int>(moving.size())))];
   if (timed.empty()) return nullptr;
   return timed[static_cast<size_t>(Random::Range(0, static_cast<int>(timed.size())))];
