@@ -21,14 +21,13 @@
 namespace fs {
 namespace {
 
-// Once the first targets stand: four up, 50 holes along the lane, and every 2 s a low hit on each
-// target, so their bars stay shown.
+// Once the first targets stand: four up, 50 holes along the lane, and a low hit on each target at
+// a few frames, the last one just before the measured run ends, so their bars are shown in it.
 class LaneDirector : public Component {
   FS_COMPONENT(LaneDirector)
 
  public:
   bool done = false;
-  double nextHurt = 0;
 
  protected:
   void Update() override {
@@ -44,18 +43,17 @@ class LaneDirector : public Component {
     auto* left = SceneObject::Find("Lane/WallLeft")->GetComponent<GamePlay::BulletHoleDamagable>();
     auto* right = SceneObject::Find("Lane/WallRight")->GetComponent<GamePlay::BulletHoleDamagable>();
     for (int i = 0; i < 200 && left->HoleCount() + right->HoleCount() < 50; ++i) {
-      float side = i % 2 ? 1.0f : -1.0f;
-      Vector3 aim{side * 3.2f, 0.3f + 0.045f * static_cast<float>(i % 17), 3.0f + 0.4f * static_cast<float>(i / 2)};
-      Vector3 from{0, 1.5f, -0.8f};
-      GamePlay::Shoot(Ray(from, (aim - from).normalized()));
+      float side = i % 2 ? 1.0f : -1.0f;  // from beside the wall, so no target is in the way
+      Vector3 from{side * 2.6f, 0.4f + 0.06f * static_cast<float>(i % 17), 3.0f + 0.4f * static_cast<float>(i / 2)};
+      GamePlay::Shoot(Ray(from, Vector3{side, 0.05f, 0.3f}.normalized()));
     }
     manager->StopCreating();  // the picture keeps what is up
     done = true;
   }
   void Hurt() {
     auto* manager = GamePlay::TargetManagerScript::instance.Get();
-    if (!manager || Time::time() < nextHurt) return;
-    nextHurt = Time::time() + 2;
+    int64_t frame = Time::frameCount();
+    if (!manager || (frame != 120 && frame != 250 && frame != 370)) return;
     for (GamePlay::Target* t : manager->Targets()) {
       Vector3 at = t->transform().position();
       GamePlay::Shoot(Ray(Vector3{at.x + 0.12f, 0.85f, at.z - 3}, Vector3::forward()));  // the other zone: 5 points
