@@ -217,3 +217,26 @@ TEST_F(TargetTest, AMovingTargetTravelsToTheEndOfItsTrackAndGoesDown) {
 
 }  // namespace
 }  // namespace fs::testing
+
+namespace fs::testing {
+namespace {
+
+TEST_F(TargetTest, ATargetRemovedAliveTakesItsBarAlongAndATornDownWorldIsClean) {
+  auto& bars = SceneObject::Create("Bars").AddComponent<RecordingBars>();
+  auto& target = Spawn();
+  target.SetHaveHealth(true);
+  target.SetMaxHealth(100);
+  auto& kept = Spawn({0, 0, 9});
+  kept.SetHaveHealth(true);
+  Step(2);
+  ASSERT_EQ(bars.made.size(), 2u);
+  ASSERT_TRUE(ShootAt(0, 1.1f));
+  Destroy(&target.sceneObject());
+  Step(1);
+  EXPECT_FALSE(bars.made[0]) << "no bar floats over a target that is gone";
+  EXPECT_TRUE(bars.made[1]);
+  // The world goes with a live target and its bar still up (checked under the sanitizers).
+}
+
+}  // namespace
+}  // namespace fs::testing
