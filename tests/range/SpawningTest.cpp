@@ -62,6 +62,18 @@ TEST_F(SpawningTest, InitHandsTheTuningToThePoints) {
   target->WakeDown();
   Step(1);
   EXPECT_TRUE(healthy->Available()) << "a target that went down frees its point";
+
+  // A tuning of 0 keeps the points' own speed and time-out.
+  auto& unset = Manager(1, 1, 2);
+  unset._speedOfTarget = 0;
+  unset._timeOutForTarget = 0;
+  auto* moving = unset.sceneObject().transform().Find("Moving0")->sceneObject().GetComponent<GamePlay::MoveTargetSpawnnerPoint>();
+  auto* timed = unset.sceneObject().transform().Find("Timed0")->sceneObject().GetComponent<GamePlay::TimeOutTargetSpawnnerPoint>();
+  moving->Speed = 1.5f;
+  timed->TimeOut = 4;
+  unset.Init();
+  EXPECT_FLOAT_EQ(moving->Speed, 1.5f);
+  EXPECT_FLOAT_EQ(timed->TimeOut, 4);
 }
 
 TEST_F(SpawningTest, OneAtATimeAndTheNextHalfASecondAfterTheLastWent) {
