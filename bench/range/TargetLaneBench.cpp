@@ -2,6 +2,7 @@
 // 50 bullet holes on the walls and the berm, at 1280 x 720. Run under a display:
 //   LP_NUM_THREADS=2 xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/range/target_lane_bench [shot.png]
 // Prints the mean frame time of the measured frames as JSON; with a file name, writes the last frame.
+// `--bare` measures the lane alone (no targets, no holes) for comparison.
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -71,6 +72,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::string shot = argc > 1 ? argv[1] : "";
+  bool bare = shot == "--bare";
+  if (bare) shot.clear();
   Resources resources(FIELDSTRIP_SOURCE_ASSETS);
   World world;
   Platform platform;
@@ -79,7 +82,10 @@ int main(int argc, char** argv) {
   SceneManager scenes(world, resources);
   Random::InitState(4);
   scenes.LoadScene("TargetLane");
-  SceneObject::Create("Director").AddComponent<LaneDirector>();
+  if (bare)
+    SceneObject::Find("Practice")->SetActive(false);
+  else
+    SceneObject::Create("Director").AddComponent<LaneDirector>();
   // Every point of the close lane has health for the measured picture: bars over hurt targets.
   for (auto* p : SceneObject::Find("TargetManager")->GetComponentsInChildren<GamePlay::SpawnPoint>())
     p->_haveHealth = true;
