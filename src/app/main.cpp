@@ -96,11 +96,23 @@ int main(int argc, char** argv) {
     return level ? std::optional<int>(level->LevelNo()) : std::nullopt;
   });
   fs::SceneManager scenes(world, resources);
-  // The game opens on the first scene of the list; a failure is logged and leaves an empty scene.
-  if (!firstScene.empty())
+  // The game opens on the first scene of the list (or the one --scene names); a failed load is
+  // logged and leaves an empty scene.
+  if (!firstScene.empty()) {
+    bool listed = false;
+    try {
+      listed = resources.SceneIndex(firstScene).has_value();
+    } catch (const std::exception&) {  // a broken list: the load below reports it
+      listed = true;
+    }
+    if (!listed) {
+      std::fprintf(stderr, "error: no scene named '%s' is in the scene list\n", firstScene.c_str());
+      return 1;
+    }
     scenes.LoadScene(firstScene);
-  else if (scenes.sceneCountInBuildSettings() > 0)
+  } else if (scenes.sceneCountInBuildSettings() > 0) {
     scenes.LoadScene(0);
+  }
 
   if (headless || !scenario.empty()) fs::InstallHeadless(world);
   if (!scenario.empty()) {
