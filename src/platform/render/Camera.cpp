@@ -24,7 +24,8 @@ void Camera::OnDisable() { std::erase(s_enabled, this); }
 Rect Camera::pixelRect() const {
   float x0 = Mathf::Clamp01(rect.x), y0 = Mathf::Clamp01(rect.y);
   float x1 = Mathf::Clamp01(rect.x + rect.width), y1 = Mathf::Clamp01(rect.y + rect.height);
-  float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+  float w = static_cast<float>(targetTexture ? targetTexture->width() : Screen::width());
+  float h = static_cast<float>(targetTexture ? targetTexture->height() : Screen::height());
   return {x0 * w, y0 * h, (x1 - x0) * w, (y1 - y0) * h};
 }
 
@@ -45,6 +46,10 @@ RenderView Camera::renderView() const {
   v.clearColor = clearFlags == ClearFlags::SolidColor;
   v.background = backgroundColor;
   v.depth = depth;
+  v.target = targetTexture;
+  v.clip = clipPlaneEnabled;
+  v.clipNormal = clipPlaneNormal;
+  v.clipDistance = clipPlaneDistance;
   return v;
 }
 
@@ -113,7 +118,10 @@ FS_REGISTER_COMPONENT(Camera) {
       .Field("depth", &Camera::depth)
       .Field("cullingMask", &Camera::cullingMask)
       .Field("clearFlags", &Camera::clearFlags)
-      .Field("backgroundColor", &Camera::backgroundColor);
+      .Field("backgroundColor", &Camera::backgroundColor)
+      .Field("clipPlaneEnabled", &Camera::clipPlaneEnabled)
+      .Field("clipPlaneNormal", &Camera::clipPlaneNormal)
+      .Field("clipPlaneDistance", &Camera::clipPlaneDistance);
 }
 
 }  // namespace fs

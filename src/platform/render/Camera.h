@@ -11,6 +11,7 @@
 #include "platform/core/Color.h"
 #include "platform/core/Rect.h"
 #include "platform/core/Vector.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/render/RenderView.h"
 
 namespace fs {
@@ -33,6 +34,12 @@ class Camera final : public Component {
   enum class ClearFlags { SolidColor, Depth };  // Depth: drawn over the cameras before it
   ClearFlags clearFlags = ClearFlags::SolidColor;
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
+  // Draw into this texture instead of the screen; rect then divides the texture.
+  std::shared_ptr<RenderTexture> targetTexture;
+  // Section view (see RenderView): cut away the world's side of this plane with the negative distance.
+  bool clipPlaneEnabled = false;
+  Vector3 clipPlaneNormal{0, 0, 1};
+  float clipPlaneDistance = 0;
 
   // What the renderer needs of this camera.
   RenderView renderView() const;
@@ -41,7 +48,7 @@ class Camera final : public Component {
   static Camera* main();
   static const std::vector<Camera*>& allCameras() { return s_enabled; }
 
-  Rect pixelRect() const;  // rect clamped to the screen, in pixels
+  Rect pixelRect() const;  // rect clamped to the screen (or the target texture), in pixels
   float pixelWidth() const { return pixelRect().width; }
   float pixelHeight() const { return pixelRect().height; }
   float aspect() const;  // width / height of the pixel rectangle

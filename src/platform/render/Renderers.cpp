@@ -19,9 +19,18 @@ Material& MeshRenderer::material() {
 }
 
 FS_REGISTER_COMPONENT(MeshRenderer) {
-  type.Field("shape", &MeshRenderer::shape).Field("materialAsset", &MeshRenderer::materialAsset);
+  type.Field("shape", &MeshRenderer::shape)
+      .Field("materialAsset", &MeshRenderer::materialAsset)
+      .Field("castShadows", &MeshRenderer::castShadows)
+      .Field("receiveShadows", &MeshRenderer::receiveShadows)
+      .Field("seeThrough", &MeshRenderer::seeThrough);
 }
 
-FS_REGISTER_COMPONENT(Light) { type.Field("color", &Light::color).Field("intensity", &Light::intensity); }
+FS_REGISTER_COMPONENT(Light) {
+  type.Field("color", &Light::color)
+      .Field("intensity", &Light::intensity)
+      .Field("shadows", &Light::shadows)
+      .Field("shadowCullingMask", &Light::shadowCullingMask);
+}
 
 }  // namespace fs
