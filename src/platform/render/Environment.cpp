@@ -200,17 +200,18 @@ void WriteCache(const std::string& file, const EnvironmentMaps& maps) {
 
 EnvironmentRecipe EnvironmentRecipe::Studio() {
   EnvironmentRecipe r;
-  r.zenith = {0.55f, 0.56f, 0.58f};
-  r.horizon = {0.32f, 0.32f, 0.33f};
-  r.ground = {0.06f, 0.06f, 0.065f};
+  // Dim enough that the sun stays the key light (shadows read), bright boxes for metal to mirror.
+  r.zenith = {0.26f, 0.265f, 0.28f};
+  r.horizon = {0.18f, 0.18f, 0.185f};
+  r.ground = {0.035f, 0.035f, 0.038f};
   r.boxes = {
       // Overhead key box, tilted towards the viewer's side (cameras look along +Z).
-      {Vector3{0.0f, 1.0f, -0.45f}.normalized(), Vector3{0, 0, 1}, 0.9f, 0.45f, 0.35f, {4.2f, 4.1f, 3.95f}},
+      {Vector3{0.0f, 1.0f, -0.45f}.normalized(), Vector3{0, 0, 1}, 0.55f, 0.3f, 0.35f, {3.2f, 3.15f, 3.05f}},
       // Tall strips left and right for long highlights along barrels and slides.
-      {Vector3{-1.0f, 0.15f, -0.3f}.normalized(), Vector3::up(), 0.12f, 1.2f, 0.4f, {2.6f, 2.6f, 2.7f}},
-      {Vector3{1.0f, 0.25f, 0.2f}.normalized(), Vector3::up(), 0.10f, 1.0f, 0.4f, {1.8f, 1.85f, 2.0f}},
+      {Vector3{-1.0f, 0.15f, -0.3f}.normalized(), Vector3::up(), 0.1f, 1.1f, 0.4f, {2.2f, 2.2f, 2.3f}},
+      {Vector3{1.0f, 0.25f, 0.2f}.normalized(), Vector3::up(), 0.08f, 0.9f, 0.4f, {1.5f, 1.55f, 1.7f}},
       // A cool rim from behind.
-      {Vector3{0.2f, 0.35f, 1.0f}.normalized(), Vector3::up(), 0.6f, 0.25f, 0.5f, {0.9f, 1.0f, 1.2f}},
+      {Vector3{0.2f, 0.35f, 1.0f}.normalized(), Vector3::up(), 0.5f, 0.2f, 0.5f, {0.8f, 0.9f, 1.1f}},
   };
   return r;
 }
