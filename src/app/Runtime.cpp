@@ -17,6 +17,7 @@
 #include "platform/render/GlRenderer.h"
 #include "platform/render/Icons.h"
 #include "platform/render/MaterialAsset.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/render/Texture.h"
 #include "platform/storage/Files.h"
@@ -62,6 +63,7 @@ int RunWindowed(World& world, Platform& platform, int frames, const std::string&
     options.frameCap = platform.frameCap;
     DesktopWindow window(options);
     AudioDevice::Open();  // falls back to silence by itself; headless runs mix nothing
+    RenderSettings::cacheFolder = AppFolders::temporaryCachePath();  // the baked environment, once
     GlRenderer renderer;
     ImGuiPainter& painter = *platform.painter;
     ImGuiGlBackend paintBackend(painter);
