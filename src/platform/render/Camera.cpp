@@ -50,6 +50,7 @@ RenderView Camera::renderView() const {
   v.clip = clipPlaneEnabled;
   v.clipNormal = clipPlaneNormal;
   v.clipDistance = clipPlaneDistance;
+  v.clipLayerMask = clipPlaneLayers;
   return v;
 }
 
@@ -121,7 +122,8 @@ FS_REGISTER_COMPONENT(Camera) {
       .Field("backgroundColor", &Camera::backgroundColor)
       .Field("clipPlaneEnabled", &Camera::clipPlaneEnabled)
       .Field("clipPlaneNormal", &Camera::clipPlaneNormal)
-      .Field("clipPlaneDistance", &Camera::clipPlaneDistance);
+      .Field("clipPlaneDistance", &Camera::clipPlaneDistance)
+      .Field("clipPlaneLayers", &Camera::clipPlaneLayers);
 }
 
 }  // namespace fs

@@ -40,6 +40,7 @@ class Camera final : public Component {
   bool clipPlaneEnabled = false;
   Vector3 clipPlaneNormal{0, 0, 1};
   float clipPlaneDistance = 0;
+  uint32_t clipPlaneLayers = 0xFFFFFFFFu;  // bit i: objects on layer i are cut
 
   // What the renderer needs of this camera.
   RenderView renderView() const;

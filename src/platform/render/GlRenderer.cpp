@@ -621,12 +621,6 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
       glUniform3f(p.U("uLightColor"), lc.r, lc.g, lc.b);
       glUniform3f(p.U("uAmbient"), ambient.r, ambient.g, ambient.b);
       glUniform3f(p.U("uCameraPos"), camPos.x, camPos.y, camPos.z);
-      // Without a section the plane keeps everything (drivers may clip by it even when disabled).
-      if (view.clip)
-        glUniform4f(p.U("uClipPlane"), clipN.x, clipN.y, clipN.z, view.clipDistance);
-      else
-        glUniform4f(p.U("uClipPlane"), 0, 0, 0, 1);
-      glUniform1i(p.U("uClipEnabled"), view.clip ? 1 : 0);
       if (&p == &im.physical || &p == &im.physicalCamo) {
         glUniform1f(p.U("uSpecularLevels"), im.environment.maxLevel());
         glUniform3fv(p.U("uIrradiance"), 9, &im.environment.irradiance()[0].x);
@@ -662,6 +656,14 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
       const bool linear = lit && physical && !forced;
       auto colorOf = [&](Color c) { return linear ? ToLinear(c) : c; };
       fillInstances(items, count);
+      // Outside a section (or for layers it spares) the plane keeps everything: drivers may clip
+      // by it even when clipping is off.
+      bool cut = view.clip && (!item.renderer || (view.clipLayerMask & (1u << item.renderer->sceneObject().layer())) != 0);
+      if (cut)
+        glUniform4f(p.U("uClipPlane"), clipN.x, clipN.y, clipN.z, view.clipDistance);
+      else
+        glUniform4f(p.U("uClipPlane"), 0, 0, 0, 1);
+      glUniform1i(p.U("uClipEnabled"), cut ? 1 : 0);
       Color c = colorOf(mat.color());
       glUniform4f(p.U("uColor"), c.r, c.g, c.b, c.a);
       glUniform1f(p.U("uGlossiness"), mat.GetFloat("_Glossiness"));

@@ -121,6 +121,9 @@ void main() {
     vec3 ray = vWorld - uCameraPos;
     float t = -(dot(uCameraPos, uClipPlane.xyz) + uClipPlane.w) / dot(ray, uClipPlane.xyz);
     world = uCameraPos + ray * clamp(t, 0.0, 1.0);
+#if defined(PHYSICAL)
+    base.rgb = mix(base.rgb, vec3(0.45), 0.5);  // freshly cut material reads lighter than its finish
+#endif
   }
   vec3 l = -normalize(uLightDir);
   vec3 v = normalize(uCameraPos - world);

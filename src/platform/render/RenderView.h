@@ -29,6 +29,7 @@ struct RenderView {
   bool clip = false;
   Vector3 clipNormal{0, 0, 1};
   float clipDistance = 0;
+  uint32_t clipLayerMask = 0xFFFFFFFFu;  // bit i: objects on layer i are cut (a floor may stay whole)
 
   // GL clip-space projection for a viewport of this aspect ratio, including the handedness flip.
   Matrix4x4 Projection(float aspect) const;

@@ -25,7 +25,7 @@ struct Look {
 Look LookOf(Pattern p, uint32_t seed) {
   switch (p) {
     case Pattern::Brushed:
-      return {0.5f,
+      return {0.2f,
               [seed](float u, float v) { return 0.65f * TiledNoise(u * 4, v * 192, 192, seed) + 0.35f * TiledNoise(u * 8, v * 384, 384, seed + 1); },
               [](float, float, float h) { return 0.42f + 0.1f * (h - 0.5f); }};
     case Pattern::BeadBlasted:
