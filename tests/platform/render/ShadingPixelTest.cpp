@@ -203,7 +203,7 @@ TEST(Shading, ClipPlaneCutsAwayTheNearHalfAndShowsTheCutFace) {
   camera.backgroundColor = Color::black();
   SceneObject::Create("sun").AddComponent<Light>().transform().SetRotation(Quaternion::Euler(30, 20, 0));
   AddShape("cube", MeshFactory::Box(Vector3::one()), Vector3::zero(), Lit(Color{0.8f, 0.8f, 0.8f}, 0, 0.3f));
-  AddShape("core", MeshFactory::Sphere(0.25f), {0, 0, 0.2f}, Lit(Color{0.9f, 0.05f, 0.05f}, 0, 0.3f));
+  AddShape("core", MeshFactory::Sphere(0.2f), {0, 0, 0.25f}, Lit(Color{0.9f, 0.05f, 0.05f}, 0, 0.3f));
 
   auto draw = [&](bool clip) {
     camera.clipPlaneEnabled = clip;
