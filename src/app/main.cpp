@@ -91,13 +91,15 @@ int main(int argc, char** argv) {
   // The game opens on the first scene of the list; a failure is logged and leaves an empty scene.
   if (scenes.sceneCountInBuildSettings() > 0) scenes.LoadScene(0);
 
-  if (headless || !scenario.empty()) fs::InstallHeadless(world);
+  if (headless) fs::InstallHeadless(world);
   if (!scenario.empty()) {
     std::ifstream script(scenario);
     fs::ScenarioRunner runner(world, scenes, std::cout, std::cerr);
-    int rc = runner.Run(script, scenario);
+    // With a display the scenario plays in the window (unless --headless), drawing every frame.
+    auto run = [&] { return runner.Run(script, scenario); };
+    int rc = headless ? run() : fs::RunWithWindow(world, platform, run);
     world.SendApplicationQuit();
-    return rc;
+    return rc < 0 ? 1 : rc;
   }
 
   if (!headless) {

@@ -22,6 +22,8 @@
 #include "platform/data/TypeRegistry.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ScreenCapture.h"
+#include "platform/storage/Files.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
@@ -258,6 +260,18 @@ json PrefJson(const std::string& key) {
   return Preferences::GetString(key, "");
 }
 
+// Writes the frame as drawn (in a window; headless, the plain frame of the screen's size) to a PNG
+// file and prints where it went. One more frame runs, since a capture is answered at a frame's end.
+void Screenshot(World& world, const std::string& file, float frame, std::ostream& out) {
+  std::shared_ptr<Texture2D> shot;
+  ScreenCapture::CaptureScreenshotAsTexture([&](std::shared_ptr<Texture2D> t) { shot = std::move(t); });
+  world.StepFrames(1, frame);
+  if (!shot) throw ExpectationFailed("no frame was captured for the screenshot");
+  std::vector<uint8_t> png = shot->EncodeToPNG();
+  Files::WriteAllBytes(file, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+  out << json{{"screenshot", file}, {"width", shot->width()}, {"height", shot->height()}}.dump() << "\n";
+}
+
 }  // namespace
 
 int ScenarioRunner::Run(std::istream& script, const std::string& fileName) {
@@ -425,6 +439,9 @@ int ScenarioRunner::Run(std::istream& script, const std::string& fileName) {
         float factor = static_cast<float>(Number(l.words[3], "a factor"));
         int steps = l.words.size() > 4 ? static_cast<int>(Number(l.words[4], "a frame count")) : 10;
         Pinch(_world, at, factor, std::max(1, steps), kFrame);
+      } else if (cmd == "screenshot") {
+        Need(l, 2, "screenshot FILE");
+        Screenshot(_world, l.words.size() == 2 ? l.words[1] : l.rest[0], kFrame, _out);
       } else if (cmd == "key") {
         Need(l, 2, "key back");
         if (l.words[1] != "back") throw ScriptError("unknown key '" + l.words[1] + "'");
