@@ -22,8 +22,9 @@ struct RenderSettings {
   static inline int shadowMapSize = 2048;
   // How far from the camera shadows reach (they also stop at the far edge of the drawn objects).
   static inline float shadowDistance = 25.0f;
-  // Multisampled anti-aliasing: 0 or 1 turn it off; 2, 4 (the default) or 8 samples.
-  static inline int antiAliasingSamples = 4;
+  // Multisampled anti-aliasing: 0 or 1 turn it off; 2, 4 or 8 samples. Off by default: under
+  // software GL (llvmpipe) 4 samples cost more than the whole frame budget (docs/architecture.md).
+  static inline int antiAliasingSamples = 0;
   static inline float exposure = 1.0f;
   static inline float environmentIntensity = 1.0f;
   static inline EnvironmentRecipe environment = EnvironmentRecipe::Studio();
