@@ -76,19 +76,19 @@ RenderView GunPartsView() {
   return v;
 }
 
-// Arg 0: the physical shading with shadows, reflections and 4x anti-aliasing; 1: the basic shading
-// (Blinn, flat ambient, no shadows, no anti-aliasing) on the same scene; 2: physical without
-// anti-aliasing.
+// Arg 0: the physical shading with shadows, reflections and the post-process anti-aliasing (the
+// defaults); 1: the basic shading (Blinn, flat ambient, no shadows, no anti-aliasing) on the same
+// scene; 2: physical with 4x multisampling instead.
 void BM_WindowedFrame40GunParts(benchmark::State& state) {
   if (!DisplayAvailable()) {
     state.SkipWithError("no display (run under xvfb-run)");
     return;
   }
   ShadingModel keepShading = RenderSettings::shading;
-  int keepSamples = RenderSettings::antiAliasingSamples;
-  bool physical = state.range(0) != 1;
-  RenderSettings::shading = physical ? ShadingModel::Physical : ShadingModel::Basic;
-  RenderSettings::antiAliasingSamples = state.range(0) == 0 ? 4 : 0;
+  AntiAliasing keepAntiAliasing = RenderSettings::antiAliasing;
+  const int64_t mode = state.range(0);
+  RenderSettings::shading = mode == 1 ? ShadingModel::Basic : ShadingModel::Physical;
+  RenderSettings::antiAliasing = mode == 0 ? AntiAliasing::PostProcess : mode == 1 ? AntiAliasing::Off : AntiAliasing::Multisample;
   World world;
   BuildGunParts();
   DesktopOptions options;
@@ -102,7 +102,7 @@ void BM_WindowedFrame40GunParts(benchmark::State& state) {
   state.counters["triangles"] = renderer.lastFrameStats().triangles;
   state.counters["draw_calls"] = renderer.lastFrameStats().drawCalls + renderer.lastFrameStats().shadowDrawCalls;
   RenderSettings::shading = keepShading;
-  RenderSettings::antiAliasingSamples = keepSamples;
+  RenderSettings::antiAliasing = keepAntiAliasing;
 }
 BENCHMARK(BM_WindowedFrame40GunParts)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -145,6 +145,7 @@ void BM_WindowedEmptyFrame(benchmark::State& state) {
   DesktopWindow window(options);
   GlRenderer renderer;
   auto draw = [&](int w, int h) { renderer.Render({MainView()}, w, h); };
+  window.Run(world, draw);  // the first frame bakes the environment
   for (auto _ : state) window.Run(world, draw);
 }
 BENCHMARK(BM_WindowedEmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -19,6 +19,7 @@
 #include "platform/render/GlShaders.h"
 #include "platform/render/GlTargets.h"
 #include "platform/render/MaterialAsset.h"
+#include "platform/render/MeshLod.h"
 #include "platform/render/Renderers.h"
 
 namespace fs {
@@ -30,7 +31,7 @@ struct GpuMesh {
   std::weak_ptr<Mesh> source;
   uint64_t version = 0;
   GLuint vao = 0, vbo = 0, ibo = 0;
-  GLsizei count = 0;
+  std::vector<MeshLod> lods;  // index ranges of the levels of detail, the full mesh first
   glm::vec3 boundsMin{0}, boundsMax{0};
 };
 
@@ -50,6 +51,16 @@ struct GpuTarget {
 };
 
 glm::mat4 ToGlm(const Matrix4x4& m) { return glm::make_mat4(m.m.data()); }
+
+// One instanced call of a level of detail; the instances are in the instance buffer already.
+const MeshLod& DrawMesh(const GpuMesh& g, size_t lod, size_t instances) {
+  const MeshLod& l = g.lods[std::min(lod, g.lods.size() - 1)];
+  glBindVertexArray(g.vao);
+  glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(l.indexCount), GL_UNSIGNED_INT,
+                          reinterpret_cast<void*>(static_cast<uintptr_t>(l.firstIndex) * sizeof(uint32_t)),
+                          static_cast<GLsizei>(instances));
+  return l;
+}
 
 float ToLinear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
 Color ToLinear(Color c) { return {ToLinear(c.r), ToLinear(c.g), ToLinear(c.b), c.a}; }
@@ -129,7 +140,9 @@ glm::mat4 FitShadow(glm::vec3 lightDir, const std::array<glm::vec3, 8>& frustum,
 }  // namespace
 
 struct GlRenderer::Impl {
-  Program physical, physicalCamo, basic, basicCamo, unlit, shell, shadowCaster;
+  Program physical, physicalCamo, basic, basicCamo, unlit, shell, shadowCaster, edgeSmoothing;
+  GLuint emptyVao = 0;  // the full-screen pass has no attributes, but core GL wants a VAO bound
+  gl::GlFramebuffer postFrame{gl::GlFramebuffer::Kind::ColorTexture};
   std::map<const Mesh*, GpuMesh> meshes;
   std::map<const Texture2D*, GpuTexture> textures;
   std::map<const Texture2D*, GpuTarget> targets;
@@ -199,9 +212,11 @@ struct GlRenderer::Impl {
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+    std::vector<uint32_t> indices;
+    g.lods = BuildLods(*mesh, indices);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->triangles.size() * sizeof(uint32_t)),
-                 mesh->triangles.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
     const GLsizei stride = 8 * sizeof(float);
     glEnableVertexAttribArray(gl::kPosition);
     glVertexAttribPointer(gl::kPosition, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
@@ -220,7 +235,6 @@ struct GlRenderer::Impl {
     for (GLuint c = 0; c < 4; ++c) instanceAttr(gl::kModel + c, 4, static_cast<int>(c) * 4);
     for (GLuint c = 0; c < 3; ++c) instanceAttr(gl::kNormalMatrix + c, 3, 16 + static_cast<int>(c) * 3);
     instanceAttr(gl::kTint, 4, 25);
-    g.count = static_cast<GLsizei>(mesh->triangles.size());
     g.version = mesh->version();
     ++stats->meshUploads;
     return g;
@@ -299,6 +313,10 @@ GlRenderer::GlRenderer() : _impl(std::make_unique<Impl>()) {
   im.unlit = gl::LinkSurface("");
   im.shell = gl::LinkSurface("#define SHELL\n");
   im.shadowCaster = gl::LinkShadowCaster();
+  im.edgeSmoothing = gl::LinkEdgeSmoothing();
+  glUseProgram(im.edgeSmoothing.id);
+  glUniform1i(im.edgeSmoothing.U("uFrame"), 0);
+  glGenVertexArrays(1, &im.emptyVao);
   // Texture units are fixed per sampler.
   for (Program* p : {&im.physical, &im.physicalCamo, &im.basic, &im.basicCamo, &im.unlit, &im.shell}) {
     glUseProgram(p->id);
@@ -323,8 +341,10 @@ GlRenderer::~GlRenderer() {
   }
   for (auto& [_, g] : _impl->textures) glDeleteTextures(1, &g.id);
   Impl& im = *_impl;
-  for (Program* p : {&im.physical, &im.physicalCamo, &im.basic, &im.basicCamo, &im.unlit, &im.shell, &im.shadowCaster})
+  for (Program* p : {&im.physical, &im.physicalCamo, &im.basic, &im.basicCamo, &im.unlit, &im.shell, &im.shadowCaster,
+                     &im.edgeSmoothing})
     glDeleteProgram(p->id);
+  glDeleteVertexArrays(1, &im.emptyVao);
   glDeleteBuffers(1, &im.instanceBuffer);
 }
 
@@ -336,8 +356,10 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
   Impl& im = *_impl;
   const bool physical = RenderSettings::shading == ShadingModel::Physical;
   if (physical) im.environment.Ensure(RenderSettings::environment, RenderSettings::cacheFolder);
-  const int samples = std::min(RenderSettings::antiAliasingSamples > 1 ? RenderSettings::antiAliasingSamples : 0,
-                               static_cast<int>(im.maxSamples));
+  const bool multisample = RenderSettings::antiAliasing == AntiAliasing::Multisample;
+  const int samples = multisample ? std::min(RenderSettings::antiAliasingSamples > 1 ? RenderSettings::antiAliasingSamples : 0,
+                                             static_cast<int>(im.maxSamples))
+                                  : 0;
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
@@ -361,6 +383,7 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
     Color tint;  // sprite renderers and particles multiply their colour in
     float distance;
     const MeshRenderer* renderer;  // nullptr for sprites and particles
+    size_t lod = 0;
   };
   auto modelOf = [](const Transform& t, bool flipX = false, bool flipY = false) {
     glm::mat4 m = ToGlm(t.localToWorldMatrix());
@@ -370,8 +393,11 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
   static const Material kDefaultMaterial;  // for renderers without a material
 
   // The screen's views draw into one multisampled frame, resolved onto the window at the end.
+  // With the post-process pass they draw into a texture that the pass then smooths onto the window.
   const bool screenMultisampled = samples > 1;
+  const bool screenSmoothed = RenderSettings::antiAliasing == AntiAliasing::PostProcess;
   if (screenMultisampled) im.screenFrame.Ensure(screenWidth, screenHeight, samples);
+  if (screenSmoothed) im.postFrame.Ensure(screenWidth, screenHeight);
   std::vector<std::array<int, 4>> screenRects;
   GpuTarget* currentTarget = nullptr;
   auto finishTarget = [&] {
@@ -388,7 +414,7 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
 
   for (const RenderView& view : views) {
     int fullW = screenWidth, fullH = screenHeight;
-    GLuint drawFbo = screenMultisampled ? im.screenFrame.fbo() : 0;
+    GLuint drawFbo = screenMultisampled ? im.screenFrame.fbo() : screenSmoothed ? im.postFrame.fbo() : 0;
     if (view.target) {
       GpuTarget& t = im.Target(view.target);
       if (currentTarget != &t) {
@@ -419,6 +445,25 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
     Vector3 camPos{camToWorld[3][0], camToWorld[3][1], camToWorld[3][2]};
     auto frustum = FrustumPlanes(viewProj);
 
+    // Pixels one world unit spans at a depth (1 for orthographic views).
+    const float pixelsPerUnitAtDepth1 =
+        view.orthographic ? static_cast<float>(vh) / (2 * view.orthographicSize)
+                          : static_cast<float>(vh) / (2 * std::tan(view.fieldOfView * 0.5f * 0.017453292f));
+    const glm::vec3 eye(camPos.x, camPos.y, camPos.z), ahead(camToWorld[2]);
+    auto LodFor = [&](const GpuMesh& g, const Box& bounds) -> size_t {
+      if (g.lods.size() < 2 || RenderSettings::lodPixelError <= 0) return 0;
+      glm::vec3 centre = (bounds.min + bounds.max) * 0.5f;
+      float radius = glm::length(bounds.max - bounds.min) * 0.5f;
+      float depth = view.orthographic ? 1.0f : glm::dot(centre - eye, ahead) - radius;
+      if (depth <= view.nearClip) return 0;
+      // The mesh's units in world units: the largest axis scale of the box against the mesh's.
+      glm::vec3 local = g.boundsMax - g.boundsMin;
+      float scale = std::max(local.x, std::max(local.y, local.z)) > 0
+                        ? std::max(bounds.max.x - bounds.min.x, std::max(bounds.max.y - bounds.min.y, bounds.max.z - bounds.min.z)) /
+                              std::max(local.x, std::max(local.y, local.z))
+                        : 1.0f;
+      return ChooseLod(g.lods, pixelsPerUnitAtDepth1 / depth * scale, RenderSettings::lodPixelError);
+    };
     std::vector<Item> opaque, blended, shells, casters;
     std::vector<Box> casterBoxes;
     Box receivers;
@@ -432,7 +477,7 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
       GpuMesh& g = im.Upload(r->mesh);
       Box bounds = Transformed(model, g.boundsMin, g.boundsMax);
       bool blend = m->shader == ShaderKind::Transparent || m->shader == ShaderKind::Sprite;
-      Item item{model, &r->mesh, m, Color::white(), 0, r};
+      Item item{model, &r->mesh, m, Color::white(), 0, r, LodFor(g, bounds)};
       if (lightCastsShadows && r->castShadows && !blend && !r->seeThrough &&
           (light->shadowCullingMask & (1u << r->sceneObject().layer())) != 0) {
         casters.push_back(item);
@@ -517,14 +562,14 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
     };
     auto byMaterialAndMesh = [](const Item& a, const Item& b) {
       bool ra = a.renderer && a.renderer->receiveShadows, rb = b.renderer && b.renderer->receiveShadows;
-      return std::tie(a.material, *a.mesh, ra) < std::tie(b.material, *b.mesh, rb);
+      return std::tie(a.material, *a.mesh, a.lod, ra) < std::tie(b.material, *b.mesh, b.lod, rb);
     };
     // Runs of items sharing a mesh (and a material, when `sameMaterial`): one instanced call each.
     auto forEachRun = [&](std::vector<Item>& items, bool sameMaterial, auto&& drawRun) {
       for (size_t i = 0; i < items.size();) {
         size_t j = i + 1;
         auto receives = [](const Item& it) { return it.renderer && it.renderer->receiveShadows; };
-        while (j < items.size() && *items[j].mesh == *items[i].mesh &&
+        while (j < items.size() && *items[j].mesh == *items[i].mesh && items[j].lod == items[i].lod &&
                (!sameMaterial || (items[j].material == items[i].material && receives(items[j]) == receives(items[i]))))
           ++j;
         drawRun(&items[i], j - i);
@@ -570,12 +615,11 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
           if (Outside(lightFrustum, casterBoxes[i])) continue;
           inside.push_back(casters[i]);
         }
-        std::sort(inside.begin(), inside.end(), [](const Item& a, const Item& b) { return *a.mesh < *b.mesh; });
+        std::sort(inside.begin(), inside.end(),
+                  [](const Item& a, const Item& b) { return std::tie(*a.mesh, a.lod) < std::tie(*b.mesh, b.lod); });
         forEachRun(inside, false, [&](const Item* items, size_t count) {
           fillInstances(items, count);
-          GpuMesh& g = im.Upload(*items[0].mesh);
-          glBindVertexArray(g.vao);
-          glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+          DrawMesh(im.Upload(*items[0].mesh), items[0].lod, count);
           ++_stats.shadowDrawCalls;
         });
         glDisable(GL_POLYGON_OFFSET_FILL);
@@ -628,7 +672,6 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
         glUniform1f(p.U("uExposure"), RenderSettings::exposure);
         glUniform1i(p.U("uShadowsOn"), shadowsOn ? 1 : 0);
         glUniformMatrix4fv(p.U("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadowMatrix));
-        glUniform2f(p.U("uShadowTexel"), shadowTexel, shadowTexel);
         glUniform1f(p.U("uShadowNormalBias"), shadowWorldTexel * 1.5f);
       }
     };
@@ -702,11 +745,9 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
         tint("uGreenTint", "_CamoGreenTint");
         tint("uBlueTint", "_CamoBlueTint");
       }
-      GpuMesh& g = im.Upload(*item.mesh);
-      glBindVertexArray(g.vao);
-      glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+      const MeshLod& lod = DrawMesh(im.Upload(*item.mesh), item.lod, count);
       ++_stats.drawCalls;
-      _stats.triangles += g.count / 3 * static_cast<int>(count);
+      _stats.triangles += static_cast<int>(lod.indexCount / 3 * count);
     };
 
     glDisable(GL_BLEND);
@@ -739,6 +780,28 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, screenWidth, screenHeight);
+  if (screenSmoothed && !screenRects.empty()) {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(im.edgeSmoothing.id);
+    glUniform2f(im.edgeSmoothing.U("uInvSize"), 1.0f / static_cast<float>(screenWidth), 1.0f / static_cast<float>(screenHeight));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, im.postFrame.texture());
+    glBindVertexArray(im.emptyVao);
+    glEnable(GL_SCISSOR_TEST);
+    std::sort(screenRects.begin(), screenRects.end());
+    screenRects.erase(std::unique(screenRects.begin(), screenRects.end()), screenRects.end());
+    for (auto [x, y, w, h] : screenRects) {  // only where views drew: the rest keeps the window's clear
+      glScissor(x, y, w, h);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    // Left bound, the frame texture would be sampled-while-drawn next frame, which drivers punish.
+    glBindTexture(GL_TEXTURE_2D, 0);
+  }
   glBindVertexArray(0);
   im.PurgeExpired();
 }

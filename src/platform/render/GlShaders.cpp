@@ -52,7 +52,7 @@ uniform sampler2D uBrdfLut;
 uniform float uEnvIntensity, uExposure;
 uniform sampler2D uDetail; uniform bool uHasDetail; uniform float uDetailScale;
 uniform sampler2DShadow uShadowMap; uniform bool uShadowsOn; uniform mat4 uShadowMatrix;
-uniform vec2 uShadowTexel; uniform float uShadowNormalBias;
+uniform float uShadowNormalBias;
 
 vec3 ToLinear(vec3 c) { return mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), step(0.04045, c)); }
 vec3 ToSrgb(vec3 c) { return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(0.0031308, c)); }
@@ -67,14 +67,13 @@ vec3 Irradiance(vec3 n) {
     + uIrradiance[8] * 0.546274 * (n.x * n.x - n.y * n.y), vec3(0.0));
 }
 
-// Four bilinear comparisons a texel apart: a soft 4 x 4 texel edge.
+// One hardware-filtered comparison (2 x 2 texels): soft edges at a quarter of the cost of wider
+// filters, which under software GL are the most expensive part of the frame.
 float Shadow(vec3 world, vec3 n) {
   if (!uShadowsOn) return 1.0;
   vec4 s = uShadowMatrix * vec4(world + n * uShadowNormalBias, 1.0);
   if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
-  vec2 d = uShadowTexel;
-  return 0.25 * (texture(uShadowMap, vec3(s.xy + vec2(-d.x, -d.y), s.z)) + texture(uShadowMap, vec3(s.xy + vec2(d.x, -d.y), s.z))
-               + texture(uShadowMap, vec3(s.xy + vec2(-d.x, d.y), s.z)) + texture(uShadowMap, vec3(s.xy + vec2(d.x, d.y), s.z)));
+  return texture(uShadowMap, s.xyz);
 }
 
 // The detail map's normal (rgb) in a frame built from screen derivatives, so meshes need no tangents.
@@ -144,8 +143,10 @@ void main() {
   float dd = nh * nh * (a2 - 1.0) + 1.0;
   float D = a2 / (PI * dd * dd);
   float Vis = 0.5 / (nl * sqrt(nv * nv * (1.0 - a2) + a2) + nv * sqrt(nl * nl * (1.0 - a2) + a2) + 1e-5);
-  vec3 F = f0 + (1.0 - f0) * pow(1.0 - vh, 5.0);
-  vec3 direct = (diffuseColor * (1.0 - F) + PI * D * Vis * F) * uLightColor * nl * Shadow(world, n);
+  float fw = 1.0 - vh, fw2 = fw * fw;
+  vec3 F = f0 + (1.0 - f0) * (fw2 * fw2 * fw);
+  // Faces turned from the light need no shadow look-up.
+  vec3 direct = nl > 0.0 ? (diffuseColor * (1.0 - F) + PI * D * Vis * F) * uLightColor * nl * Shadow(world, n) : vec3(0.0);
   // Environment: irradiance for diffuse, the prefiltered reflection and the split-sum table for specular.
   vec3 r = reflect(-v, n);
   vec3 prefiltered = textureLod(uSpecularEnv, r, roughness * uSpecularLevels).rgb;
@@ -175,6 +176,43 @@ uniform mat4 uLightViewProj;
 void main() { gl_Position = uLightViewProj * iModel * vec4(aPos, 1.0); }
 )";
 const char* kShadowFragment = "void main() {}\n";
+
+const char* kFullScreenVertex = R"(
+void main() {
+  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);  // one triangle over the whole viewport
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Edge smoothing in the manner of fast approximate anti-aliasing: where the local contrast is high,
+// blend along the edge's direction found from the four diagonal neighbours. Flat areas (most of the
+// frame) leave after five reads.
+const char* kEdgeSmoothingFragment = R"(
+uniform sampler2D uFrame;
+uniform vec2 uInvSize;
+out vec4 outColor;
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+  vec2 uv = gl_FragCoord.xy * uInvSize;
+  ivec2 p = ivec2(gl_FragCoord.xy);
+  // Unfiltered reads for the neighbourhood: filtering costs software GL several times more.
+  vec4 m = texelFetch(uFrame, p, 0);
+  vec3 nw = texelFetch(uFrame, p + ivec2(-1, 1), 0).rgb, ne = texelFetch(uFrame, p + ivec2(1, 1), 0).rgb;
+  vec3 sw = texelFetch(uFrame, p + ivec2(-1, -1), 0).rgb, se = texelFetch(uFrame, p + ivec2(1, -1), 0).rgb;
+  float lnw = Luma(nw), lne = Luma(ne), lsw = Luma(sw), lse = Luma(se), lm = Luma(m.rgb);
+  float lmin = min(lm, min(min(lnw, lne), min(lsw, lse)));
+  float lmax = max(lm, max(max(lnw, lne), max(lsw, lse)));
+  if (lmax - lmin < max(0.04, lmax * 0.12)) { outColor = m; return; }
+  vec2 dir = vec2(-((lnw + lne) - (lsw + lse)), (lnw + lsw) - (lne + lse));
+  float reduce = max((lnw + lne + lsw + lse) * 0.03125, 1.0 / 128.0);
+  float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+  dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * uInvSize;
+  vec3 a = 0.5 * (texture(uFrame, uv + dir * (1.0 / 3.0 - 0.5)).rgb + texture(uFrame, uv + dir * (2.0 / 3.0 - 0.5)).rgb);
+  vec3 b = a * 0.5 + 0.25 * (texture(uFrame, uv - dir * 0.5).rgb + texture(uFrame, uv + dir * 0.5).rgb);
+  float lb = Luma(b);
+  outColor = vec4(lb < lmin || lb > lmax ? a : b, m.a);
+}
+)";
 
 GLuint Compile(GLenum type, const std::string& src) {
   GLuint s = glCreateShader(type);
@@ -223,6 +261,11 @@ Program LinkSurface(const std::string& defines) {
 Program LinkShadowCaster() {
   const std::string header = "#version 330 core\n";
   return Link(header + kShadowVertex, header + kShadowFragment);
+}
+
+Program LinkEdgeSmoothing() {
+  const std::string header = "#version 330 core\n";
+  return Link(header + kFullScreenVertex, header + kEdgeSmoothingFragment);
 }
 
 }  // namespace fs::gl

@@ -23,6 +23,9 @@ struct Program {
 // Throws std::runtime_error with the driver's log when compiling or linking fails.
 Program LinkSurface(const std::string& defines);
 Program LinkShadowCaster();
+// The post-process anti-aliasing pass: a full-screen triangle (drawn with no attributes) that
+// reads "uFrame" and writes the smoothed pixel.
+Program LinkEdgeSmoothing();
 
 // Vertex attribute slots shared by the mesh buffers and the per-instance buffer.
 constexpr GLuint kPosition = 0, kNormal = 1, kUV = 2, kModel = 3, kNormalMatrix = 7, kTint = 10;

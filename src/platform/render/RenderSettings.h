@@ -14,6 +14,12 @@ enum class ShadingModel {
   Basic,     // the plain Blinn pass with flat ambient light: the cheap fallback
 };
 
+enum class AntiAliasing {
+  Off,
+  PostProcess,  // edge-directed blur of the finished frame (screen views)
+  Multisample,  // antiAliasingSamples per pixel (screen views and render textures)
+};
+
 struct RenderSettings {
   static inline ShadingModel shading = ShadingModel::Physical;
   // Flat ambient light of the basic shading; the physical shading takes its ambient from the environment.
@@ -22,9 +28,12 @@ struct RenderSettings {
   static inline int shadowMapSize = 2048;
   // How far from the camera shadows reach (they also stop at the far edge of the drawn objects).
   static inline float shadowDistance = 25.0f;
-  // Multisampled anti-aliasing: 0 or 1 turn it off; 2, 4 or 8 samples. Off by default: under
-  // software GL (llvmpipe) 4 samples cost more than the whole frame budget (docs/architecture.md).
-  static inline int antiAliasingSamples = 0;
+  // The post-process pass (the default) smooths the screen's edges in one full-screen pass;
+  // multisampling is sharper but under software GL (llvmpipe) costs several frame budgets.
+  static inline AntiAliasing antiAliasing = AntiAliasing::PostProcess;
+  static inline int antiAliasingSamples = 4;  // with Multisample: 2, 4 or 8
+  // Levels of detail: the coarsest whose error stays under this many pixels is drawn (0: always full).
+  static inline float lodPixelError = 0.75f;
   static inline float exposure = 1.0f;
   static inline float environmentIntensity = 1.0f;
   static inline EnvironmentRecipe environment = EnvironmentRecipe::Studio();

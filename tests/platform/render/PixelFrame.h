@@ -16,11 +16,13 @@ namespace fs {
 struct RenderSettingsScope {
   ShadingModel shading = RenderSettings::shading;
   bool shadows = RenderSettings::shadows;
+  AntiAliasing antiAliasing = RenderSettings::antiAliasing;
   int samples = RenderSettings::antiAliasingSamples;
   EnvironmentRecipe environment = RenderSettings::environment;
   ~RenderSettingsScope() {
     RenderSettings::shading = shading;
     RenderSettings::shadows = shadows;
+    RenderSettings::antiAliasing = antiAliasing;
     RenderSettings::antiAliasingSamples = samples;
     RenderSettings::environment = environment;
   }

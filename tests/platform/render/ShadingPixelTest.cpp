@@ -135,9 +135,12 @@ TEST(Shading, AntiAliasingSoftensAnEdgeAndTurnsOff) {
   auto& quad = AddShape("quad", MeshFactory::Quad(2, 2), Vector3::zero(), white);
   quad.transform().SetRotation(Quaternion::Euler(0, 0, 12));  // edges a little off the pixel grid
 
-  auto partial = [&](int samples) {
-    RenderSettings::antiAliasingSamples = samples;
+  auto partial = [&](AntiAliasing mode) {
+    RenderSettings::antiAliasing = mode;
+    RenderSettings::antiAliasingSamples = 4;
     auto frame = DrawFrame(world, 200, 200, [&](GlRenderer& r, int w, int h) { r.Render({camera.renderView()}, w, h); });
+    EXPECT_GT(frame->GetPixel(100, 100).r, 0.99f);  // the quad's middle
+    EXPECT_LT(frame->GetPixel(2, 2).r, 0.01f);  // the background
     int between = 0;
     for (int y = 0; y < frame->height(); ++y)
       for (int x = 0; x < frame->width(); ++x) {
@@ -146,8 +149,10 @@ TEST(Shading, AntiAliasingSoftensAnEdgeAndTurnsOff) {
       }
     return between;
   };
-  EXPECT_EQ(partial(0), 0);  // hard edges: every pixel is the quad or the background
-  EXPECT_GT(partial(4), 150);  // about one blended pixel per row along each of the four edges
+  EXPECT_EQ(partial(AntiAliasing::Off), 0);  // hard edges: every pixel is the quad or the background
+  // About one blended pixel per row along each of the four edges, or more.
+  EXPECT_GT(partial(AntiAliasing::Multisample), 150);
+  EXPECT_GT(partial(AntiAliasing::PostProcess), 150);
 }
 
 TEST(Shading, RenderTargetShowsWhatItsCameraSees) {
