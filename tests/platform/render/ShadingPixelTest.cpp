@@ -6,6 +6,8 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/paint/ImGuiGlBackend.h"
+#include "platform/paint/ImGuiPainter.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderers.h"
 #include "PixelFrame.h"
@@ -179,10 +181,19 @@ TEST(Shading, RenderTargetShowsWhatItsCameraSees) {
   AddShape("screen", MeshFactory::Quad(2, 2), Vector3::zero(), screen);
 
   std::shared_ptr<Texture2D> preview2d;
+  ImGuiPainter painter;
   auto frame = DrawFrame(world, 240, 240, [&](GlRenderer& r, int w, int h) {
+    ImGuiGlBackend backend(painter);
+    painter.SetTextureResolver([&](const std::shared_ptr<Texture2D>& t) { return r.TextureHandle(t); });
     // The screen's camera first in the list: targets still draw before it.
     r.Render({camera.renderView(), preview.renderView()}, w, h);
     preview2d = r.ReadTarget(*target);
+    // What a RawImage does with it: the painter draws the texture in a screen rectangle (top left).
+    painter.BeginFrame(w, h);
+    painter.Image(target, {0, 180, 60, 60}, {0, 0}, {1, 1}, Color::white());
+    painter.EndFrame();
+    backend.Render();
+    painter.SetTextureResolver({});
   });
   ASSERT_TRUE(frame && preview2d);
   SavePng(*frame, "render_target.png");
@@ -196,6 +207,11 @@ TEST(Shading, RenderTargetShowsWhatItsCameraSees) {
   EXPECT_NEAR(onQuad.g, middle.g, 0.08f);
   EXPECT_GT(quadCorner.r, 0.9f);
   EXPECT_GT(quadCorner.b, 0.9f);
+  // The painted image shows it too: the ball in its middle, the preview's background at its corner.
+  Color painted = frame->GetPixel(30, 210), paintedCorner = frame->GetPixel(2, 182);
+  EXPECT_NEAR(painted.g, middle.g, 0.08f);
+  EXPECT_GT(paintedCorner.r, 0.9f);
+  EXPECT_GT(paintedCorner.b, 0.9f);
   // The ball is not drawn on the screen itself.
   EXPECT_LT(PixelAt(*frame, camera, {1.6f, 0, 0}).g, 0.05f);
 }
