@@ -1,5 +1,6 @@
-// Whole frames of a scene of 300 lit objects: windowed at 1280 x 720 (software GL under Xvfb in CI
-// machines) and headless (the frame loop alone). Run under a display: xvfb-run -a bench/render/render_bench
+// Whole windowed frames at 1280 x 720 (software GL under Xvfb on CI machines): 40 gun-like parts in
+// each shading, 300 lit boxes, an empty frame; and the 300-object frame loop headless.
+// Run under a display: xvfb-run -a bench/render/render_bench (LP_NUM_THREADS=2 for a two-core machine)
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -11,18 +12,11 @@
 #include "platform/desktop/DesktopWindow.h"
 #include "platform/render/CamoPattern.h"
 #include "platform/render/GlRenderer.h"
-#include "platform/render/MaterialPresets.h"
 #include "platform/render/Renderers.h"
+#include "GunPartsScene.h"
 
 namespace fs {
 namespace {
-
-class Spinner : public Component {
-  FS_COMPONENT(Spinner)
-
- protected:
-  void Update() override { transform().Rotate(Vector3{0, 30 * Time::deltaTime(), 0}); }
-};
 
 void BuildScene(bool rounded) {
   SceneObject::Create("sun").AddComponent<Light>().transform().SetRotation(Quaternion::Euler(40, 30, 0));
@@ -41,39 +35,6 @@ void BuildScene(bool rounded) {
     r.SetMaterial(i % 2 ? metal : camo);
     o.AddComponent<Spinner>();
   }
-}
-
-// 40 gun-like parts of about 1,000 triangles each (receivers, barrels, grips) over a floor, in the
-// finishes, seen from a camera above and in front.
-void BuildGunParts() {
-  SceneObject::Create("sun").AddComponent<Light>().transform().SetRotation(Quaternion::Euler(50, -30, 0));
-  auto receiver = MeshFactory::RoundedBox({1.2f, 0.35f, 0.25f}, 0.05f, 4);
-  auto barrel = MeshFactory::Tube(0.06f, 0.035f, 1.4f, 64);
-  auto grip = MeshFactory::Capsule(0.09f, 0.5f, 40, 10);
-  auto floor = std::make_shared<Material>(ShaderKind::Lit);
-  floor->SetColor(Color{0.4f, 0.4f, 0.42f});
-  auto& f = SceneObject::Create("floor").AddComponent<MeshRenderer>();
-  f.mesh = MeshFactory::Plane(40, 40);
-  f.SetMaterial(floor);
-  using MaterialPresets::Finish;
-  const Finish finishes[] = {Finish::BluedBlack, Finish::Stainless, Finish::BlackPolymer, Finish::Walnut, Finish::ParkerisedGrey};
-  for (int i = 0; i < 40; ++i) {
-    auto& o = SceneObject::Create("part");
-    o.transform().SetPosition({static_cast<float>(i % 8) * 1.6f - 5.6f, 0.4f, static_cast<float>(i / 8) * 1.4f});
-    o.transform().SetRotation(Quaternion::Euler(0, static_cast<float>(i) * 23.0f, i % 3 == 1 ? 90.0f : 0.0f));
-    auto& r = o.AddComponent<MeshRenderer>();
-    r.mesh = i % 3 == 0 ? receiver : i % 3 == 1 ? barrel : grip;
-    r.SetMaterial(MaterialPresets::Make(finishes[i % 5]));
-    o.AddComponent<Spinner>();
-  }
-}
-
-RenderView GunPartsView() {
-  RenderView v;
-  Vector3 eye{0, 5, -8};
-  v.worldToCamera = Matrix4x4::TRS(eye, Quaternion::LookRotation(Vector3{0, -4.2f, 10}.normalized()), Vector3::one()).inverse();
-  v.fieldOfView = 50;
-  return v;
 }
 
 // Arg 0: the physical shading with shadows, reflections and the post-process anti-aliasing (the
