@@ -395,7 +395,10 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
   // The screen's views draw into one multisampled frame, resolved onto the window at the end.
   // With the post-process pass they draw into a texture that the pass then smooths onto the window.
   const bool screenMultisampled = samples > 1;
-  const bool screenSmoothed = RenderSettings::antiAliasing == AntiAliasing::PostProcess;
+  // A frame with nothing but cleared backgrounds (the menus) has no edges to smooth.
+  const bool anythingToDraw =
+      !MeshRenderer::all().empty() || !SpriteRenderer::all().empty() || !ParticleSystem::all().empty();
+  const bool screenSmoothed = RenderSettings::antiAliasing == AntiAliasing::PostProcess && anythingToDraw;
   if (screenMultisampled) im.screenFrame.Ensure(screenWidth, screenHeight, samples);
   if (screenSmoothed) im.postFrame.Ensure(screenWidth, screenHeight);
   std::vector<std::array<int, 4>> screenRects;

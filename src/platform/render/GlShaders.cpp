@@ -186,7 +186,7 @@ void main() {
 
 // Edge smoothing in the manner of fast approximate anti-aliasing: where the local contrast is high,
 // blend along the edge's direction found from the four diagonal neighbours. Flat areas (most of the
-// frame) leave after five reads.
+// frame) leave after three reads.
 const char* kEdgeSmoothingFragment = R"(
 uniform sampler2D uFrame;
 uniform vec2 uInvSize;
@@ -197,9 +197,13 @@ void main() {
   ivec2 p = ivec2(gl_FragCoord.xy);
   // Unfiltered reads for the neighbourhood: filtering costs software GL several times more.
   vec4 m = texelFetch(uFrame, p, 0);
-  vec3 nw = texelFetch(uFrame, p + ivec2(-1, 1), 0).rgb, ne = texelFetch(uFrame, p + ivec2(1, 1), 0).rgb;
-  vec3 sw = texelFetch(uFrame, p + ivec2(-1, -1), 0).rgb, se = texelFetch(uFrame, p + ivec2(1, -1), 0).rgb;
-  float lnw = Luma(nw), lne = Luma(ne), lsw = Luma(sw), lse = Luma(se), lm = Luma(m.rgb);
+  vec3 nw = texelFetch(uFrame, p + ivec2(-1, 1), 0).rgb, se = texelFetch(uFrame, p + ivec2(1, -1), 0).rgb;
+  float lnw = Luma(nw), lse = Luma(se), lm = Luma(m.rgb);
+  // A first look along one diagonal: flat there, the pixel is left as it is after three reads.
+  float quick = max(lm, max(lnw, lse)) - min(lm, min(lnw, lse));
+  if (quick < 0.02) { outColor = m; return; }
+  vec3 ne = texelFetch(uFrame, p + ivec2(1, 1), 0).rgb, sw = texelFetch(uFrame, p + ivec2(-1, -1), 0).rgb;
+  float lne = Luma(ne), lsw = Luma(sw);
   float lmin = min(lm, min(min(lnw, lne), min(lsw, lse)));
   float lmax = max(lm, max(max(lnw, lne), max(lsw, lse)));
   if (lmax - lmin < max(0.04, lmax * 0.12)) { outColor = m; return; }
