@@ -25,7 +25,7 @@ struct RenderSettings {
   // Flat ambient light of the basic shading; the physical shading takes its ambient from the environment.
   static inline Color ambientLight{0.35f, 0.36f, 0.40f, 1};
   static inline bool shadows = true;
-  static inline int shadowMapSize = 2048;
+  static inline int shadowMapSize = 1024;  // fitted tightly to what is seen: 1024 holds a close-up
   // How far from the camera shadows reach (they also stop at the far edge of the drawn objects).
   static inline float shadowDistance = 25.0f;
   // The post-process pass (the default) smooths the screen's edges in one full-screen pass;
