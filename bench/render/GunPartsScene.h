@@ -31,6 +31,7 @@ inline void BuildGunParts() {
   auto& f = SceneObject::Create("floor").AddComponent<MeshRenderer>();
   f.mesh = MeshFactory::Plane(40, 40);
   f.SetMaterial(floor);
+  f.castShadows = false;
   using MaterialPresets::Finish;
   const Finish finishes[] = {Finish::BluedBlack, Finish::Stainless, Finish::BlackPolymer, Finish::Walnut, Finish::ParkerisedGrey};
   for (int i = 0; i < 40; ++i) {

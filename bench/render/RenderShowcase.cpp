@@ -30,17 +30,19 @@ MeshRenderer& Add(const char* name, std::shared_ptr<Mesh> mesh, Vector3 at, std:
   return r;
 }
 
-Camera& Stage(Vector3 eye, Vector3 target) {
+Camera& Stage(Vector3 eye, Vector3 target, Vector3 sunAngles = {50, -35, 0}) {
   auto& camera = SceneObject::Create("camera").AddComponent<Camera>();
   camera.transform().SetPosition(eye);
   camera.transform().SetRotation(Quaternion::LookRotation((target - eye).normalized()));
   camera.fieldOfView = 35;
   camera.backgroundColor = Color{0.16f, 0.17f, 0.19f};
-  SceneObject::Create("sun").AddComponent<Light>().transform().SetRotation(Quaternion::Euler(50, -35, 0));
+  SceneObject::Create("sun").AddComponent<Light>().transform().SetRotation(Quaternion::Euler(sunAngles));
   auto floor = std::make_shared<Material>(ShaderKind::Lit);
   floor->SetColor(Color{0.42f, 0.43f, 0.45f});
   floor->SetFloat("_Glossiness", 0.25f);
-  Add("floor", MeshFactory::Plane(30, 30), Vector3::zero(), floor).sceneObject().SetLayer(kFloorLayer);
+  auto& ground = Add("floor", MeshFactory::Plane(30, 30), Vector3::zero(), floor);
+  ground.sceneObject().SetLayer(kFloorLayer);
+  ground.castShadows = false;  // it only receives: the shadow map then covers just the parts
   return camera;
 }
 
@@ -90,7 +92,8 @@ void Camouflage(const std::filesystem::path& out) {
 
 void Cutaway(const std::filesystem::path& out) {
   World world;
-  Camera& camera = Stage({1.6f, 2.4f, -4.6f}, {0, 0.6f, 0});
+  // The sun low over the camera's shoulder, shining in through the cut.
+  Camera& camera = Stage({1.6f, 2.4f, -4.6f}, {0, 0.6f, 0}, {28, -20, 0});
   camera.clipPlaneEnabled = true;
   camera.clipPlaneNormal = {0, 0, 1};  // cut away the half of the receiver nearer the camera
   camera.clipPlaneDistance = 0;

@@ -119,7 +119,10 @@ glm::mat4 FitShadow(glm::vec3 lightDir, const std::array<glm::vec3, 8>& frustum,
   fit.max = glm::min(view.max, recv.max);
   if (fit.empty()) return glm::mat4(0);
   // Casters outside the fitted rectangle still shade it when they sit between it and the light.
+  // Shadows fall along the light, so no shadow lies outside the casters' own rectangle: the map
+  // needs to cover only that part (a small part on a large floor gets every texel).
   float nearZ = fit.max.z;
+  Box shadowing;
   for (const Box& c : casters) {
     Box lc;
     for (int i = 0; i < 8; ++i)
@@ -127,7 +130,11 @@ glm::mat4 FitShadow(glm::vec3 lightDir, const std::array<glm::vec3, 8>& frustum,
                                              (i & 4) ? c.max.z : c.min.z, 1)));
     if (lc.max.x < fit.min.x || lc.min.x > fit.max.x || lc.max.y < fit.min.y || lc.min.y > fit.max.y) continue;
     nearZ = std::max(nearZ, lc.max.z);
+    shadowing.Add(lc);
   }
+  if (shadowing.empty()) return glm::mat4(0);
+  fit.min = glm::vec3(glm::max(glm::vec2(fit.min), glm::vec2(shadowing.min)), fit.min.z);
+  fit.max = glm::vec3(glm::min(glm::vec2(fit.max), glm::vec2(shadowing.max)), fit.max.z);
   float texel = std::max(fit.max.x - fit.min.x, fit.max.y - fit.min.y) / static_cast<float>(mapSize);
   texel = std::max(texel, 1e-5f);
   float side = texel * static_cast<float>(mapSize);
@@ -580,6 +587,19 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
       }
     };
 
+    // The section's plane for an item's program; false when the item is not cut. Outside a section
+    // (or for layers it spares) the plane keeps everything: drivers may clip by it even when
+    // clipping is off.
+    const Vector3 clipN = view.clipNormal.normalized();
+    auto SetClipPlane = [&](Program& p, const Item& item) {
+      bool cut = view.clip && (!item.renderer || (view.clipLayerMask & (1u << item.renderer->sceneObject().layer())) != 0);
+      if (cut)
+        glUniform4f(p.U("uClipPlane"), clipN.x, clipN.y, clipN.z, view.clipDistance);
+      else
+        glUniform4f(p.U("uClipPlane"), 0, 0, 0, 1);
+      return cut;
+    };
+
     // Shadow pass: the casters' depth as the light sees them, fitted to this view.
     glm::mat4 shadowViewProj(0);
     if (lightCastsShadows && !casters.empty() && !receivers.empty()) {
@@ -620,12 +640,15 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
         }
         std::sort(inside.begin(), inside.end(),
                   [](const Item& a, const Item& b) { return std::tie(*a.mesh, a.lod) < std::tie(*b.mesh, b.lod); });
+        if (view.clip) glEnable(GL_CLIP_DISTANCE0);
         forEachRun(inside, false, [&](const Item* items, size_t count) {
           fillInstances(items, count);
+          SetClipPlane(im.shadowCaster, items[0]);
           DrawMesh(im.Upload(*items[0].mesh), items[0].lod, count);
           ++_stats.shadowDrawCalls;
         });
         glDisable(GL_POLYGON_OFFSET_FILL);
+        glDisable(GL_CLIP_DISTANCE0);
         glEnable(GL_CULL_FACE);
       }
     }
@@ -650,7 +673,6 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
     }
     glDisable(GL_SCISSOR_TEST);
     if (view.clip) glEnable(GL_CLIP_DISTANCE0);
-    Vector3 clipN = view.clipNormal.normalized();
 
     // Per-view values go to each program once, when the view first uses it.
     Program* current = nullptr;
@@ -702,14 +724,7 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
       const bool linear = lit && physical && !forced;
       auto colorOf = [&](Color c) { return linear ? ToLinear(c) : c; };
       fillInstances(items, count);
-      // Outside a section (or for layers it spares) the plane keeps everything: drivers may clip
-      // by it even when clipping is off.
-      bool cut = view.clip && (!item.renderer || (view.clipLayerMask & (1u << item.renderer->sceneObject().layer())) != 0);
-      if (cut)
-        glUniform4f(p.U("uClipPlane"), clipN.x, clipN.y, clipN.z, view.clipDistance);
-      else
-        glUniform4f(p.U("uClipPlane"), 0, 0, 0, 1);
-      glUniform1i(p.U("uClipEnabled"), cut ? 1 : 0);
+      glUniform1i(p.U("uClipEnabled"), SetClipPlane(p, item) ? 1 : 0);
       Color c = colorOf(mat.color());
       glUniform4f(p.U("uColor"), c.r, c.g, c.b, c.a);
       glUniform1f(p.U("uGlossiness"), mat.GetFloat("_Glossiness"));

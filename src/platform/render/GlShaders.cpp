@@ -173,7 +173,12 @@ const char* kShadowVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 3) in mat4 iModel;
 uniform mat4 uLightViewProj;
-void main() { gl_Position = uLightViewProj * iModel * vec4(aPos, 1.0); }
+uniform vec4 uClipPlane;  // a section view's cut: what is cut away casts no shadow either
+void main() {
+  vec4 world = iModel * vec4(aPos, 1.0);
+  gl_ClipDistance[0] = dot(world.xyz, uClipPlane.xyz) + uClipPlane.w;
+  gl_Position = uLightViewProj * world;
+}
 )";
 const char* kShadowFragment = "void main() {}\n";
 
