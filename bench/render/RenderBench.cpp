@@ -89,6 +89,7 @@ void BM_WindowedFrame300Lit(benchmark::State& state) {
   window.Run(world, draw);  // first frame uploads meshes and textures
   for (auto _ : state) window.Run(world, draw);
   state.counters["draw_calls"] = renderer.lastFrameStats().drawCalls;
+  state.counters["triangles"] = renderer.lastFrameStats().triangles;
 }
 // Arg 0: plain boxes (12 triangles each); 1: rounded boxes (300 triangles each).
 BENCHMARK(BM_WindowedFrame300Lit)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();

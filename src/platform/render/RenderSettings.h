@@ -33,7 +33,7 @@ struct RenderSettings {
   static inline AntiAliasing antiAliasing = AntiAliasing::PostProcess;
   static inline int antiAliasingSamples = 4;  // with Multisample: 2, 4 or 8
   // Levels of detail: the coarsest whose error stays under this many pixels is drawn (0: always full).
-  static inline float lodPixelError = 0.75f;
+  static inline float lodPixelError = 1.0f;
   static inline float exposure = 1.0f;
   static inline float environmentIntensity = 1.0f;
   static inline EnvironmentRecipe environment = EnvironmentRecipe::Studio();
