@@ -252,5 +252,37 @@ TEST(Shading, ClipPlaneCutsAwayTheNearHalfAndShowsTheCutFace) {
   EXPECT_LT(Luminance(PixelAt(*cut, camera, nearEdge)), 0.02f);
 }
 
+TEST(Shading, SeeThroughShellShowsThePartInsideAndAnOutline) {
+  if (!DisplayAvailable()) GTEST_SKIP() << "no display";
+  World world;
+  auto& camera = SceneObject::Create("camera").AddComponent<Camera>();
+  camera.transform().SetPosition({0, 0, -4});
+  camera.backgroundColor = Color::black();
+  SceneObject::Create("sun").AddComponent<Light>().transform().SetRotation(Quaternion::Euler(30, 20, 0));
+  AddShape("core", MeshFactory::Sphere(0.35f), Vector3::zero(), Lit(Color{0.9f, 0.05f, 0.05f}, 0, 0.3f));
+  auto& shell = AddShape("shell", MeshFactory::Sphere(1, 48, 24), Vector3::zero(), Lit(Color{0.6f, 0.6f, 0.6f}, 0, 0.3f));
+
+  auto draw = [&](bool seeThrough) {
+    shell.seeThrough = seeThrough;
+    return DrawFrame(world, 240, 240, [&](GlRenderer& r, int w, int h) { r.Render({camera.renderView()}, w, h); });
+  };
+  auto solid = draw(false), xray = draw(true);
+  ASSERT_TRUE(solid && xray);
+  SavePng(*xray, "see_through_shell.png");
+  // Solid, the shell hides the core; as a shell, the core shows through it.
+  Color hidden = PixelAt(*solid, camera, {0, 0, -1}), shown = PixelAt(*xray, camera, {0, 0, 0});
+  EXPECT_LT(hidden.r - hidden.g, 0.1f);
+  EXPECT_GT(shown.r, 0.4f);
+  EXPECT_GT(shown.r, shown.g * 2);  // the shell's faint tint over it
+  // The shell itself: faint where it faces the eye, an outline where it turns away.
+  Vector3 centre = camera.WorldToScreenPoint(Vector3::zero());
+  // Seen from 4 units the silhouette lies at x = 1.033 in the plane z = 0; the rim just inside it.
+  float radius = camera.WorldToScreenPoint({1.0f, 0, 0}).x - centre.x;
+  float face = Luminance(xray->GetPixel(static_cast<int>(centre.x + radius * 0.5f), static_cast<int>(centre.y)));
+  float rim = Luminance(xray->GetPixel(static_cast<int>(centre.x + radius), static_cast<int>(centre.y)));
+  EXPECT_LT(face, 0.3f);
+  EXPECT_GT(rim, face + 0.1f);
+}
+
 }  // namespace
 }  // namespace fs
