@@ -8,6 +8,7 @@
 #include "platform/core/Screen.h"
 #include "platform/core/Transform.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/render/MaterialAsset.h"
 
 namespace fs {
 
@@ -17,7 +18,18 @@ Camera* Camera::main() {
   return nullptr;
 }
 
-void Camera::OnEnable() { s_enabled.push_back(this); }
+void Camera::OnEnable() {
+  if (!targetTexture && !targetTextureName.empty()) {
+    targetTexture = std::dynamic_pointer_cast<RenderTexture>(TextureLibrary::Find(targetTextureName));
+    if (!targetTexture) {  // absent (or a plain texture of that name, which a camera cannot draw into)
+      int w = std::max(1, static_cast<int>(targetSize.x)), h = std::max(1, static_cast<int>(targetSize.y));
+      targetTexture = std::make_shared<RenderTexture>(w, h);
+      targetTexture->name = targetTextureName;
+      TextureLibrary::Add(targetTextureName, targetTexture);
+    }
+  }
+  s_enabled.push_back(this);
+}
 
 void Camera::OnDisable() { std::erase(s_enabled, this); }
 
@@ -123,7 +135,9 @@ FS_REGISTER_COMPONENT(Camera) {
       .Field("clipPlaneEnabled", &Camera::clipPlaneEnabled)
       .Field("clipPlaneNormal", &Camera::clipPlaneNormal)
       .Field("clipPlaneDistance", &Camera::clipPlaneDistance)
-      .Field("clipPlaneLayers", &Camera::clipPlaneLayers);
+      .Field("clipPlaneLayers", &Camera::clipPlaneLayers)
+      .Field("targetTexture", &Camera::targetTextureName)
+      .Field("targetSize", &Camera::targetSize);
 }
 
 }  // namespace fs

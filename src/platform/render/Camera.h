@@ -4,6 +4,7 @@
 // across the camera's rectangle; in both, z is the depth in world units along the camera's forward.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -36,6 +37,10 @@ class Camera final : public Component {
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
   // Draw into this texture instead of the screen; rect then divides the texture.
   std::shared_ptr<RenderTexture> targetTexture;
+  // As data names it: when enabled without a targetTexture, the render texture of this name in the
+  // texture library (made at targetSize and added there when absent), so a RawImage can show it.
+  std::string targetTextureName;
+  Vector2 targetSize{256, 256};
   // Section view (see RenderView): cut away the world's side of this plane with the negative distance.
   bool clipPlaneEnabled = false;
   Vector3 clipPlaneNormal{0, 0, 1};
