@@ -35,7 +35,7 @@ Camera& Stage(Vector3 eye, Vector3 target, Vector3 sunAngles = {50, -35, 0}) {
   camera.transform().SetPosition(eye);
   camera.transform().SetRotation(Quaternion::LookRotation((target - eye).normalized()));
   camera.fieldOfView = 35;
-  camera.backgroundColor = Color{0.16f, 0.17f, 0.19f};
+  camera.backgroundColor = Color{0.60f, 0.61f, 0.64f};  // the far floor's tone: a seamless studio backdrop
   SceneObject::Create("sun").AddComponent<Light>().transform().SetRotation(Quaternion::Euler(sunAngles));
   auto floor = std::make_shared<Material>(ShaderKind::Lit);
   floor->SetColor(Color{0.42f, 0.43f, 0.45f});
