@@ -18,18 +18,18 @@ struct Recipe {
   float detailScale;  // tiles over the part's 0...1 UVs
 };
 constexpr Recipe kRecipes[] = {
-    {Finish::ParkerisedGrey, "parkerised_grey", "4A4D50", 0.7f, 0.35f, false, Pattern::BeadBlasted, 3},
-    {Finish::BluedBlack, "blued_black", "1E2228", 0.9f, 0.7f, false, Pattern::Brushed, 2},
-    {Finish::Stainless, "stainless", "B8BCC0", 0.95f, 0.8f, false, Pattern::Brushed, 2},
-    {Finish::Brass, "brass", "C9A042", 0.95f, 0.75f, false, Pattern::Brushed, 2},
-    {Finish::BlackPolymer, "black_polymer", "1C1C1E", 0.0f, 0.25f, false, Pattern::Stipple, 6},
-    {Finish::FlatDarkEarth, "flat_dark_earth", "8E7757", 0.0f, 0.2f, false, Pattern::Stipple, 6},
-    {Finish::OliveDrab, "olive_drab", "5B5E3A", 0.0f, 0.2f, false, Pattern::Stipple, 6},
-    {Finish::CoyoteBrown, "coyote_brown", "81613C", 0.0f, 0.2f, false, Pattern::Stipple, 6},
+    {Finish::ParkerisedGrey, "parkerised_grey", "4A4D50", 0.7f, 0.35f, false, Pattern::BeadBlasted, 1.5f},
+    {Finish::BluedBlack, "blued_black", "1E2228", 0.9f, 0.7f, false, Pattern::Brushed, 1},
+    {Finish::Stainless, "stainless", "B8BCC0", 0.95f, 0.8f, false, Pattern::Brushed, 1},
+    {Finish::Brass, "brass", "C9A042", 0.95f, 0.75f, false, Pattern::Brushed, 1},
+    {Finish::BlackPolymer, "black_polymer", "1C1C1E", 0.0f, 0.25f, false, Pattern::Stipple, 1.5f},
+    {Finish::FlatDarkEarth, "flat_dark_earth", "8E7757", 0.0f, 0.2f, false, Pattern::Stipple, 1.5f},
+    {Finish::OliveDrab, "olive_drab", "5B5E3A", 0.0f, 0.2f, false, Pattern::Stipple, 1.5f},
+    {Finish::CoyoteBrown, "coyote_brown", "81613C", 0.0f, 0.2f, false, Pattern::Stipple, 1.5f},
     {Finish::Walnut, "walnut", "6B4226", 0.0f, 0.45f, true, Pattern::WoodGrain, 1},
     {Finish::Birch, "birch", "C8A77A", 0.0f, 0.4f, true, Pattern::WoodGrain, 1},
     {Finish::Teak, "teak", "A0652F", 0.0f, 0.45f, true, Pattern::WoodGrain, 1},
-    {Finish::KnurledSteel, "knurled_steel", "6E7276", 0.9f, 0.55f, false, Pattern::Knurled, 2},
+    {Finish::KnurledSteel, "knurled_steel", "6E7276", 0.9f, 0.55f, false, Pattern::Knurled, 1},
 };
 
 const Recipe& RecipeOf(Finish f) {
@@ -47,7 +47,7 @@ std::shared_ptr<Texture2D> WoodGrain(int size, uint32_t seed) {
       float u = static_cast<float>(x) / static_cast<float>(size), v = static_cast<float>(y) / static_cast<float>(size);
       // Grain runs along u; rings are bands across v.
       float ring = SurfaceDetail::WoodRings(u, v, seed);
-      float streak = SurfaceDetail::TiledNoise(u * 2, v * 64, 64, seed + 2);
+      float streak = SurfaceDetail::TiledNoise(u, v, 2, 64, seed + 2);
       float g = 0.72f + 0.18f * ring + 0.10f * streak;
       tex->SetPixel(x, y, Color{g, g, g, 1});
     }

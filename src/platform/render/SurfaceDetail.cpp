@@ -26,23 +26,23 @@ Look LookOf(Pattern p, uint32_t seed) {
   switch (p) {
     case Pattern::Brushed:
       return {0.2f,
-              [seed](float u, float v) { return 0.65f * TiledNoise(u * 4, v * 192, 192, seed) + 0.35f * TiledNoise(u * 8, v * 384, 384, seed + 1); },
+              [seed](float u, float v) { return 0.65f * TiledNoise(u, v, 4, 192, seed) + 0.35f * TiledNoise(u, v, 8, 384, seed + 1); },
               [](float, float, float h) { return 0.42f + 0.1f * (h - 0.5f); }};
     case Pattern::BeadBlasted:
       return {0.9f,
-              [seed](float u, float v) { return 0.6f * TiledNoise(u * 96, v * 96, 96, seed) + 0.4f * TiledNoise(u * 192, v * 192, 192, seed + 1); },
+              [seed](float u, float v) { return 0.6f * TiledNoise(u, v, 96, 96, seed) + 0.4f * TiledNoise(u, v, 192, 192, seed + 1); },
               [](float, float, float h) { return 0.62f + 0.08f * (h - 0.5f); }};
     case Pattern::Stipple:
       return {1.6f,
               [seed](float u, float v) {
-                float n = TiledNoise(u * 40, v * 40, 40, seed);
+                float n = TiledNoise(u, v, 40, 40, seed);
                 float t = std::clamp((n - 0.45f) / 0.3f, 0.0f, 1.0f);
-                return 0.8f * t * t * (3 - 2 * t) + 0.2f * TiledNoise(u * 128, v * 128, 128, seed + 1);
+                return 0.8f * t * t * (3 - 2 * t) + 0.2f * TiledNoise(u, v, 128, 128, seed + 1);
               },
               [](float, float, float h) { return 0.56f - 0.08f * h; }};  // dimple tops worn smoother
     case Pattern::WoodGrain:
       return {0.7f,
-              [seed](float u, float v) { return 0.7f * WoodRings(u, v, seed) + 0.3f * TiledNoise(u * 8, v * 160, 160, seed + 2); },
+              [seed](float u, float v) { return 0.7f * WoodRings(u, v, seed) + 0.3f * TiledNoise(u, v, 8, 160, seed + 2); },
               [](float, float, float h) { return 0.44f + 0.12f * (1 - h); }};
     case Pattern::Knurled:
       return {2.5f,
@@ -58,10 +58,11 @@ Look LookOf(Pattern p, uint32_t seed) {
 
 }  // namespace
 
-float TiledNoise(float x, float y, int period, uint32_t seed) {
+float TiledNoise(float u, float v, int cellsU, int cellsV, uint32_t seed) {
+  float x = u * static_cast<float>(cellsU), y = v * static_cast<float>(cellsV);
   int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
   float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
-  auto at = [&](int ix, int iy) { return Hash(((ix % period) + period) % period, ((iy % period) + period) % period, seed); };
+  auto at = [&](int ix, int iy) { return Hash(((ix % cellsU) + cellsU) % cellsU, ((iy % cellsV) + cellsV) % cellsV, seed); };
   float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
   float a = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * sx;
   float b = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * sx;
@@ -69,7 +70,7 @@ float TiledNoise(float x, float y, int period, uint32_t seed) {
 }
 
 float WoodRings(float u, float v, uint32_t seed) {
-  float bend = TiledNoise(u * 3, v * 3, 3, seed) * 0.8f + TiledNoise(u * 6, v * 6, 6, seed + 1) * 0.2f;
+  float bend = TiledNoise(u, v, 3, 3, seed) * 0.8f + TiledNoise(u, v, 6, 6, seed + 1) * 0.2f;
   return 0.5f + 0.5f * std::sin((v * 14.0f + bend * 3.0f) * 6.28318f);
 }
 

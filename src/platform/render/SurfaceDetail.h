@@ -22,8 +22,9 @@ enum class Pattern {
 const char* NameOf(Pattern pattern);  // "detail/brushed" ...: its name in the texture library
 std::shared_ptr<Texture2D> Make(Pattern pattern, int size = 256, uint32_t seed = 7);
 
-// Smooth value noise in 0...1 that repeats every `period` units in x and y.
-float TiledNoise(float x, float y, int period, uint32_t seed);
+// Smooth value noise in 0...1 over a tile (u, v in 0...1) of cellsU x cellsV cells; it repeats
+// seamlessly from one tile to the next.
+float TiledNoise(float u, float v, int cellsU, int cellsV, uint32_t seed);
 // Growth rings across v (0...1) bent by low-frequency noise; u and v in 0...1, tileable.
 float WoodRings(float u, float v, uint32_t seed);
 

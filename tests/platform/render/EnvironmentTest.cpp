@@ -91,14 +91,18 @@ TEST(SurfaceDetail, MapsAreDeterministicTileableAndShapedByTheirPattern) {
     auto a = SurfaceDetail::Make(p, 64), b = SurfaceDetail::Make(p, 64);
     EXPECT_EQ(a->rawRGBA(), b->rawRGBA()) << SurfaceDetail::NameOf(p);
     EXPECT_TRUE(a->mipmaps);
-    // Normals point out of the surface and the wrap-around seam is no steeper than the inside.
+    // Normals point out of the surface, and where one tile meets the next (both ways) the map
+    // changes no more than between neighbours inside it.
     float seam = 0, inside = 0;
     for (int y = 0; y < 64; ++y) {
       EXPECT_GT(a->GetPixel(5, y).b, 0.5f);
-      seam += std::fabs(a->GetPixel(63, y).r - a->GetPixel(0, y).r);
-      inside += std::fabs(a->GetPixel(31, y).r - a->GetPixel(32, y).r);
+      for (int c = 0; c < 4; ++c) {  // every channel: normal x, y, z and the roughness
+        auto ch = [&](Color k) { return c == 0 ? k.r : c == 1 ? k.g : c == 2 ? k.b : k.a; };
+        seam += std::fabs(ch(a->GetPixel(63, y)) - ch(a->GetPixel(0, y))) + std::fabs(ch(a->GetPixel(y, 63)) - ch(a->GetPixel(y, 0)));
+        inside += std::fabs(ch(a->GetPixel(31, y)) - ch(a->GetPixel(32, y))) + std::fabs(ch(a->GetPixel(y, 31)) - ch(a->GetPixel(y, 32)));
+      }
     }
-    EXPECT_LT(seam, inside * 2 + 1.0f) << SurfaceDetail::NameOf(p);
+    EXPECT_LT(seam, inside * 1.5f + 0.2f) << SurfaceDetail::NameOf(p);
   }
   // Brushing: the surface changes across the streaks (v) far more than along them (u).
   auto brushed = SurfaceDetail::Make(Pattern::Brushed, 128);
