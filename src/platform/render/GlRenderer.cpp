@@ -665,6 +665,13 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
     glViewport(vx, vy, vw, vh);
     glEnable(GL_SCISSOR_TEST);
     glScissor(vx, vy, vw, vh);
+    if (!view.clearColor && !view.target && drawFbo != 0 && screenRects.size() == 1) {
+      // The first screen view draws over what is under it: in the off-screen frame that is the
+      // last frame, so start from the window's own clear colour instead.
+      Color under = RenderView{}.background;
+      glClearColor(under.r, under.g, under.b, under.a);
+      glClear(GL_COLOR_BUFFER_BIT);
+    }
     if (view.clearColor) {
       glClearColor(view.background.r, view.background.g, view.background.b, view.background.a);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -157,6 +157,38 @@ TEST(Shading, AntiAliasingSoftensAnEdgeAndTurnsOff) {
   EXPECT_GT(partial(AntiAliasing::PostProcess), 150);
 }
 
+TEST(Shading, AViewDrawnOverTheWindowLeavesNoTraceOfTheLastFrame) {
+  if (!DisplayAvailable()) GTEST_SKIP() << "no display";
+  RenderSettingsScope keep;
+  World world;
+  auto& camera = SceneObject::Create("camera").AddComponent<Camera>();
+  camera.transform().SetPosition({0, 0, -4});
+  camera.clearFlags = Camera::ClearFlags::Depth;  // draws over whatever is under it
+  auto& quad = AddShape("quad", MeshFactory::Quad(1, 1), {-1.5f, 0, 0}, std::make_shared<Material>(ShaderKind::Unlit));
+  for (AntiAliasing mode : {AntiAliasing::Off, AntiAliasing::PostProcess, AntiAliasing::Multisample}) {
+    RenderSettings::antiAliasing = mode;
+    DesktopOptions options;
+    options.width = 200;
+    options.height = 200;
+    options.maxFrames = 2;
+    DesktopWindow window(options);
+    GlRenderer renderer;
+    int frame = 0;
+    std::shared_ptr<Texture2D> last;
+    quad.transform().SetPosition({-1.5f, 0, 0});
+    window.Run(world, [&](int w, int h) {
+      Screen::SetSize(w, h);
+      renderer.Render({camera.renderView()}, w, h);
+      last = renderer.ReadPixels(w, h);
+      quad.transform().SetPosition({1.5f, 0, 0});  // the next frame draws it on the right
+      ++frame;
+    });
+    ASSERT_EQ(frame, 2);
+    EXPECT_GT(PixelAt(*last, camera, {1.5f, 0, 0}).r, 0.9f) << static_cast<int>(mode);
+    EXPECT_LT(PixelAt(*last, camera, {-1.5f, 0, 0}).r, 0.2f) << static_cast<int>(mode);  // gone from the left
+  }
+}
+
 TEST(Shading, RenderTargetShowsWhatItsCameraSees) {
   if (!DisplayAvailable()) GTEST_SKIP() << "no display";
   World world;
