@@ -827,6 +827,9 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
     // Left bound, the frame texture would be sampled-while-drawn next frame, which drivers punish.
     glBindTexture(GL_TEXTURE_2D, 0);
   }
+  // Leave the state painters expect: no program, the first texture unit active.
+  glActiveTexture(GL_TEXTURE0);
+  glUseProgram(0);
   glBindVertexArray(0);
   im.PurgeExpired();
 }
