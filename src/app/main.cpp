@@ -60,7 +60,9 @@ int main(int argc, char** argv) {
   cli.add_option("--frame-cap", frameCap, "Frames per second at most in the window (0: no cap)")->check(CLI::Range(0, 1000));
   cli.add_option("--assets", assets, "Use the scenes, templates and data under this folder");
   cli.add_flag("--validate-assets", validate, "Load every scene, template and data file, print every problem, and exit");
-  cli.add_option("--scenario", scenario, "Run this scenario script (see docs/scenarios.md) and exit")->check(CLI::ExistingFile);
+  cli.add_option("--scenario", scenario,
+                 "Run this scenario script (see docs/scenarios.md) and exit; drawn in a window unless --headless")
+      ->check(CLI::ExistingFile);
   cli.add_option("--screenshot", screenshot, "With a window and --frames: write the last frame to this PNG file");
   CLI11_PARSE(cli, argc, argv);
 
