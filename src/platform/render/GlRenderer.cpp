@@ -16,8 +16,10 @@
 #include "platform/core/Transform.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/render/GlEnvironment.h"
+#include "platform/render/GlResources.h"
 #include "platform/render/GlShaders.h"
 #include "platform/render/GlTargets.h"
+#include "platform/render/GlVolumes.h"
 #include "platform/render/MaterialAsset.h"
 #include "platform/render/MeshLod.h"
 #include "platform/render/Renderers.h"
@@ -25,124 +27,20 @@
 namespace fs {
 namespace {
 
+using gl::Box;
+using gl::DrawMesh;
+using gl::GpuMesh;
+using gl::GpuTarget;
+using gl::FitShadow;
+using gl::FrustumPlanes;
+using gl::Outside;
 using gl::Program;
-
-struct GpuMesh {
-  std::weak_ptr<Mesh> source;
-  uint64_t version = 0;
-  GLuint vao = 0, vbo = 0, ibo = 0;
-  std::vector<MeshLod> lods;  // index ranges of the levels of detail, the full mesh first
-  glm::vec3 boundsMin{0}, boundsMax{0};
-};
-
-constexpr int kInstanceFloats = 16 + 9 + 4;
-
-struct GpuTexture {
-  std::weak_ptr<Texture2D> source;
-  uint64_t version = 0;
-  GLuint id = 0;
-};
-
-struct GpuTarget {
-  std::weak_ptr<Texture2D> source;
-  std::unique_ptr<gl::GlFramebuffer> resolved = std::make_unique<gl::GlFramebuffer>(gl::GlFramebuffer::Kind::ColorTexture);
-  std::unique_ptr<gl::GlFramebuffer> multisampled = std::make_unique<gl::GlFramebuffer>(gl::GlFramebuffer::Kind::Multisampled);
-  bool drawn = false;
-};
+using gl::Transformed;
 
 glm::mat4 ToGlm(const Matrix4x4& m) { return glm::make_mat4(m.m.data()); }
 
-// One instanced call of a level of detail; the instances are in the instance buffer already.
-const MeshLod& DrawMesh(const GpuMesh& g, size_t lod, size_t instances) {
-  const MeshLod& l = g.lods[std::min(lod, g.lods.size() - 1)];
-  glBindVertexArray(g.vao);
-  glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(l.indexCount), GL_UNSIGNED_INT,
-                          reinterpret_cast<void*>(static_cast<uintptr_t>(l.firstIndex) * sizeof(uint32_t)),
-                          static_cast<GLsizei>(instances));
-  return l;
-}
-
 float ToLinear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
 Color ToLinear(Color c) { return {ToLinear(c.r), ToLinear(c.g), ToLinear(c.b), c.a}; }
-
-struct Box {
-  glm::vec3 min{1e30f}, max{-1e30f};
-  bool empty() const { return min.x > max.x; }
-  void Add(glm::vec3 p) { min = glm::min(min, p), max = glm::max(max, p); }
-  void Add(const Box& b) {
-    if (!b.empty()) Add(b.min), Add(b.max);
-  }
-};
-
-// The world box of a local box under an affine matrix.
-Box Transformed(const glm::mat4& m, glm::vec3 lo, glm::vec3 hi) {
-  glm::vec3 c = (lo + hi) * 0.5f, e = (hi - lo) * 0.5f;
-  glm::vec3 wc = glm::vec3(m * glm::vec4(c, 1));
-  glm::mat3 a(m);
-  glm::vec3 we = glm::abs(a[0]) * e.x + glm::abs(a[1]) * e.y + glm::abs(a[2]) * e.z;
-  return {wc - we, wc + we};
-}
-
-// The six planes (inward normals) of a clip-space volume, from its view-projection matrix.
-std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& vp) {
-  glm::vec4 r0(vp[0][0], vp[1][0], vp[2][0], vp[3][0]), r1(vp[0][1], vp[1][1], vp[2][1], vp[3][1]);
-  glm::vec4 r2(vp[0][2], vp[1][2], vp[2][2], vp[3][2]), r3(vp[0][3], vp[1][3], vp[2][3], vp[3][3]);
-  return {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
-}
-
-bool Outside(const std::array<glm::vec4, 6>& planes, const Box& b) {
-  glm::vec3 c = (b.min + b.max) * 0.5f, e = (b.max - b.min) * 0.5f;
-  for (const glm::vec4& p : planes) {
-    glm::vec3 n(p);
-    if (glm::dot(n, c) + p.w + glm::dot(glm::abs(n), e) < 0) return true;
-  }
-  return false;
-}
-
-// The light's view-projection that covers what the camera sees of the receivers (up to the shadow
-// distance), deep enough to hold every caster between them and the light, snapped to whole texels
-// so edges do not crawl as the camera moves.
-glm::mat4 FitShadow(glm::vec3 lightDir, const std::array<glm::vec3, 8>& frustum, const Box& receivers,
-                    const std::vector<Box>& casters, int mapSize) {
-  glm::vec3 f = glm::normalize(lightDir);
-  glm::vec3 up = std::fabs(f.y) < 0.99f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
-  glm::mat4 lightView = glm::lookAt(glm::vec3(0), f, up);  // right-handed: looks down -Z
-  Box view, recv;
-  for (glm::vec3 p : frustum) view.Add(glm::vec3(lightView * glm::vec4(p, 1)));
-  for (int i = 0; i < 8; ++i) {
-    glm::vec3 p((i & 1) ? receivers.max.x : receivers.min.x, (i & 2) ? receivers.max.y : receivers.min.y,
-                (i & 4) ? receivers.max.z : receivers.min.z);
-    recv.Add(glm::vec3(lightView * glm::vec4(p, 1)));
-  }
-  Box fit;
-  fit.min = glm::max(view.min, recv.min);
-  fit.max = glm::min(view.max, recv.max);
-  if (fit.empty()) return glm::mat4(0);
-  // Casters outside the fitted rectangle still shade it when they sit between it and the light.
-  // Shadows fall along the light, so no shadow lies outside the casters' own rectangle: the map
-  // needs to cover only that part (a small part on a large floor gets every texel).
-  float nearZ = fit.max.z;
-  Box shadowing;
-  for (const Box& c : casters) {
-    Box lc;
-    for (int i = 0; i < 8; ++i)
-      lc.Add(glm::vec3(lightView * glm::vec4((i & 1) ? c.max.x : c.min.x, (i & 2) ? c.max.y : c.min.y,
-                                             (i & 4) ? c.max.z : c.min.z, 1)));
-    if (lc.max.x < fit.min.x || lc.min.x > fit.max.x || lc.max.y < fit.min.y || lc.min.y > fit.max.y) continue;
-    nearZ = std::max(nearZ, lc.max.z);
-    shadowing.Add(lc);
-  }
-  if (shadowing.empty()) return glm::mat4(0);
-  fit.min = glm::vec3(glm::max(glm::vec2(fit.min), glm::vec2(shadowing.min)), fit.min.z);
-  fit.max = glm::vec3(glm::min(glm::vec2(fit.max), glm::vec2(shadowing.max)), fit.max.z);
-  float texel = std::max(fit.max.x - fit.min.x, fit.max.y - fit.min.y) / static_cast<float>(mapSize);
-  texel = std::max(texel, 1e-5f);
-  float side = texel * static_cast<float>(mapSize);
-  glm::vec2 lo = glm::floor(glm::vec2(fit.min) / texel) * texel;
-  float pad = (fit.max.z - fit.min.z) * 0.01f + 0.01f;
-  glm::mat4 proj = glm::ortho(lo.x, lo.x + side, lo.y, lo.y + side, -nearZ - pad, -fit.min.z + pad);
-  return proj * lightView;
-}
 
 }  // namespace
 
@@ -150,165 +48,14 @@ struct GlRenderer::Impl {
   Program physical, physicalCamo, basic, basicCamo, unlit, shell, shadowCaster, edgeSmoothing;
   GLuint emptyVao = 0;  // the full-screen pass has no attributes, but core GL wants a VAO bound
   gl::GlFramebuffer postFrame{gl::GlFramebuffer::Kind::ColorTexture};
-  std::map<const Mesh*, GpuMesh> meshes;
-  std::map<const Texture2D*, GpuTexture> textures;
-  std::map<const Texture2D*, GpuTarget> targets;
   gl::GlEnvironment environment;
   gl::GlFramebuffer screenFrame{gl::GlFramebuffer::Kind::Multisampled};
   gl::GlFramebuffer shadowMap{gl::GlFramebuffer::Kind::DepthTexture};
   GLint maxSamples = 0;
-  RenderStats* stats = nullptr;
-  GLuint instanceBuffer = 0;
+  gl::GlResources resources;
   std::shared_ptr<Mesh> unitQuad = MeshFactory::Quad(1, 1);
   std::shared_ptr<Texture2D> softParticle = TextureLibrary::Find("particle/soft");
   std::vector<float> instanceData;
-  struct SpriteQuad {
-    std::weak_ptr<const Sprite> source;
-    std::shared_ptr<Mesh> mesh;
-  };
-  std::map<const Sprite*, SpriteQuad> spriteQuads;
-
-  // A quad the sprite's size in world units (pixels / pixelsPerUnit), its pivot at the origin, its
-  // UVs cut from the texture.
-  const std::shared_ptr<Mesh>& QuadFor(const std::shared_ptr<const Sprite>& s) {
-    SpriteQuad& q = spriteQuads[s.get()];
-    if (q.source.lock() == s && q.mesh) return q.mesh;
-    q.source = s;
-    float w = s->rectSize.x / s->pixelsPerUnit, h = s->rectSize.y / s->pixelsPerUnit;
-    q.mesh = MeshFactory::Quad(w, h);
-    Vector3 shift{(0.5f - s->pivot.x) * w, (0.5f - s->pivot.y) * h, 0};
-    float tw = static_cast<float>(s->texture->width()), th = static_cast<float>(s->texture->height());
-    for (size_t i = 0; i < q.mesh->vertices.size(); ++i) {
-      q.mesh->vertices[i] += shift;
-      Vector2 uv = q.mesh->uv[i];
-      q.mesh->uv[i] = {(s->rectMin.x + uv.x * s->rectSize.x) / tw, (s->rectMin.y + uv.y * s->rectSize.y) / th};
-    }
-    q.mesh->MarkChanged();
-    return q.mesh;
-  }
-
-  GpuMesh& Upload(const std::shared_ptr<Mesh>& mesh) {
-    GpuMesh& g = meshes[mesh.get()];
-    if (g.source.lock() != mesh) {  // a new mesh at a recycled address
-      if (g.vao) {
-        glDeleteVertexArrays(1, &g.vao);
-        glDeleteBuffers(1, &g.vbo);
-        glDeleteBuffers(1, &g.ibo);
-      }
-      g = GpuMesh{};
-      g.source = mesh;
-    }
-    if (g.version == mesh->version()) return g;
-    if (!g.vao) {
-      glGenVertexArrays(1, &g.vao);
-      glGenBuffers(1, &g.vbo);
-      glGenBuffers(1, &g.ibo);
-    }
-    std::vector<float> data;
-    data.reserve(mesh->vertices.size() * 8);
-    Box bounds;
-    for (size_t i = 0; i < mesh->vertices.size(); ++i) {
-      Vector3 p = mesh->vertices[i];
-      Vector3 n = i < mesh->normals.size() ? mesh->normals[i] : Vector3::up();
-      Vector2 t = i < mesh->uv.size() ? mesh->uv[i] : Vector2{};
-      data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, t.x, t.y});
-      bounds.Add({p.x, p.y, p.z});
-    }
-    g.boundsMin = bounds.empty() ? glm::vec3(0) : bounds.min;
-    g.boundsMax = bounds.empty() ? glm::vec3(0) : bounds.max;
-    glBindVertexArray(g.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
-    std::vector<uint32_t> indices;
-    g.lods = BuildLods(*mesh, indices);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
-                 GL_STATIC_DRAW);
-    const GLsizei stride = 8 * sizeof(float);
-    glEnableVertexAttribArray(gl::kPosition);
-    glVertexAttribPointer(gl::kPosition, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(gl::kNormal);
-    glVertexAttribPointer(gl::kNormal, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(gl::kUV);
-    glVertexAttribPointer(gl::kUV, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
-    // Instance attributes come from the one shared instance buffer.
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    const GLsizei istride = kInstanceFloats * sizeof(float);
-    auto instanceAttr = [&](GLuint loc, GLint size, int offsetFloats) {
-      glEnableVertexAttribArray(loc);
-      glVertexAttribPointer(loc, size, GL_FLOAT, GL_FALSE, istride, reinterpret_cast<void*>(offsetFloats * sizeof(float)));
-      glVertexAttribDivisor(loc, 1);
-    };
-    for (GLuint c = 0; c < 4; ++c) instanceAttr(gl::kModel + c, 4, static_cast<int>(c) * 4);
-    for (GLuint c = 0; c < 3; ++c) instanceAttr(gl::kNormalMatrix + c, 3, 16 + static_cast<int>(c) * 3);
-    instanceAttr(gl::kTint, 4, 25);
-    g.version = mesh->version();
-    ++stats->meshUploads;
-    return g;
-  }
-
-  GpuTarget& Target(const std::shared_ptr<Texture2D>& rt) {
-    GpuTarget& t = targets[rt.get()];
-    if (t.source.lock() != rt) {  // a new target at a recycled address
-      t = GpuTarget{};
-      t.source = rt;
-    }
-    t.resolved->Ensure(rt->width(), rt->height());
-    return t;
-  }
-
-  GLuint Upload(const std::shared_ptr<Texture2D>& tex) {
-    if (dynamic_cast<const RenderTexture*>(tex.get())) return Target(tex).resolved->texture();
-    GpuTexture& g = textures[tex.get()];
-    if (g.source.lock() != tex) {
-      if (g.id) glDeleteTextures(1, &g.id);
-      g = GpuTexture{};
-      g.source = tex;
-    }
-    if (g.version == tex->version()) return g.id;
-    if (!g.id) glGenTextures(1, &g.id);
-    glBindTexture(GL_TEXTURE_2D, g.id);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 tex->rawRGBA().data());
-    bool point = tex->filterMode == FilterMode::Point;
-    GLint magFilter = point ? GL_NEAREST : GL_LINEAR;
-    GLint minFilter = point ? GL_NEAREST : GL_LINEAR;
-    if (tex->mipmaps) {
-      glGenerateMipmap(GL_TEXTURE_2D);
-      minFilter = point ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR;
-    }
-    GLint wrap = tex->wrapMode == TextureWrapMode::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    g.version = tex->version();
-    ++stats->textureUploads;
-    return g.id;
-  }
-
-  void PurgeExpired() {
-    for (auto it = meshes.begin(); it != meshes.end();) {
-      if (it->second.source.expired()) {
-        glDeleteVertexArrays(1, &it->second.vao);
-        glDeleteBuffers(1, &it->second.vbo);
-        glDeleteBuffers(1, &it->second.ibo);
-        it = meshes.erase(it);
-      } else {
-        ++it;
-      }
-    }
-    std::erase_if(spriteQuads, [](auto& kv) { return kv.second.source.expired(); });
-    std::erase_if(targets, [](auto& kv) { return kv.second.source.expired(); });
-    for (auto it = textures.begin(); it != textures.end();) {
-      if (it->second.source.expired()) {
-        glDeleteTextures(1, &it->second.id);
-        it = textures.erase(it);
-      } else {
-        ++it;
-      }
-    }
-  }
 };
 
 GlRenderer::GlRenderer() : _impl(std::make_unique<Impl>()) {
@@ -336,27 +83,19 @@ GlRenderer::GlRenderer() : _impl(std::make_unique<Impl>()) {
   }
   glUseProgram(0);
   glGetIntegerv(GL_MAX_SAMPLES, &im.maxSamples);
-  im.stats = &_stats;
-  glGenBuffers(1, &im.instanceBuffer);
 }
 
 GlRenderer::~GlRenderer() {
-  for (auto& [_, g] : _impl->meshes) {
-    glDeleteVertexArrays(1, &g.vao);
-    glDeleteBuffers(1, &g.vbo);
-    glDeleteBuffers(1, &g.ibo);
-  }
-  for (auto& [_, g] : _impl->textures) glDeleteTextures(1, &g.id);
   Impl& im = *_impl;
   for (Program* p : {&im.physical, &im.physicalCamo, &im.basic, &im.basicCamo, &im.unlit, &im.shell, &im.shadowCaster,
                      &im.edgeSmoothing})
     glDeleteProgram(p->id);
   glDeleteVertexArrays(1, &im.emptyVao);
-  glDeleteBuffers(1, &im.instanceBuffer);
 }
 
 void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int screenHeight) {
   _stats = {};
+  _impl->resources.meshUploads = _impl->resources.textureUploads = 0;
   std::stable_sort(views.begin(), views.end(), [](auto& a, auto& b) {
     return std::tuple(a.target == nullptr, a.depth) < std::tuple(b.target == nullptr, b.depth);
   });
@@ -426,7 +165,7 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
     int fullW = screenWidth, fullH = screenHeight;
     GLuint drawFbo = screenMultisampled ? im.screenFrame.fbo() : screenSmoothed ? im.postFrame.fbo() : 0;
     if (view.target) {
-      GpuTarget& t = im.Target(view.target);
+      GpuTarget& t = im.resources.Target(view.target);
       if (currentTarget != &t) {
         finishTarget();
         currentTarget = &t;
@@ -484,7 +223,7 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
       if (!r->mesh || !visible(r)) continue;
       const Material* m = r->sharedMaterial ? r->sharedMaterial.get() : &kDefaultMaterial;
       glm::mat4 model = modelOf(r->transform());
-      GpuMesh& g = im.Upload(r->mesh);
+      GpuMesh& g = im.resources.Upload(r->mesh);
       Box bounds = Transformed(model, g.boundsMin, g.boundsMax);
       bool blend = m->shader == ShaderKind::Transparent || m->shader == ShaderKind::Sprite;
       Item item{model, &r->mesh, m, Color::white(), 0, r, LodFor(g, bounds)};
@@ -512,7 +251,7 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
       Material& m = spriteMaterials.emplace_back(ShaderKind::Sprite, "sprite");
       m.SetMainTexture(s->sprite->texture);
       float d = (s->transform().position() - camPos).sqrMagnitude();
-      blended.push_back({modelOf(s->transform(), s->flipX, s->flipY), &im.QuadFor(s->sprite), &m, s->color, d, nullptr});
+      blended.push_back({modelOf(s->transform(), s->flipX, s->flipY), &im.resources.QuadFor(s->sprite), &m, s->color, d, nullptr});
     }
     // Particles: one quad each, facing the camera (or stretched along their motion), drawn after
     // everything else in one call per system.
@@ -567,8 +306,7 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
         data.insert(data.end(), n, n + 9);
         data.insert(data.end(), {it.tint.r, it.tint.g, it.tint.b, it.tint.a});
       }
-      glBindBuffer(GL_ARRAY_BUFFER, im.instanceBuffer);
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
+      im.resources.SetInstances(data);
     };
     auto byMaterialAndMesh = [](const Item& a, const Item& b) {
       bool ra = a.renderer && a.renderer->receiveShadows, rb = b.renderer && b.renderer->receiveShadows;
@@ -644,7 +382,7 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
         forEachRun(inside, false, [&](const Item* items, size_t count) {
           fillInstances(items, count);
           SetClipPlane(im.shadowCaster, items[0]);
-          DrawMesh(im.Upload(*items[0].mesh), items[0].lod, count);
+          DrawMesh(im.resources.Upload(*items[0].mesh), items[0].lod, count);
           ++_stats.shadowDrawCalls;
         });
         glDisable(GL_POLYGON_OFFSET_FILL);
@@ -740,14 +478,14 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
       glUniform1i(p.U("uHasMainTex"), tex ? 1 : 0);
       if (tex) {
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, im.Upload(tex));
+        glBindTexture(GL_TEXTURE_2D, im.resources.Upload(tex));
       }
       if (linear) {
         auto detail = mat.GetTexture("_DetailMap");
         glUniform1i(p.U("uHasDetail"), detail ? 1 : 0);
         if (detail) {
           glActiveTexture(GL_TEXTURE5);
-          glBindTexture(GL_TEXTURE_2D, im.Upload(detail));
+          glBindTexture(GL_TEXTURE_2D, im.resources.Upload(detail));
           float scale = mat.HasProperty("_DetailScale") ? mat.GetFloat("_DetailScale") : 1.0f;
           glUniform1f(p.U("uDetailScale"), scale);
         }
@@ -759,7 +497,7 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
         glUniform1i(p.U("uHasPattern"), pattern ? 1 : 0);
         if (pattern) {
           glActiveTexture(GL_TEXTURE1);
-          glBindTexture(GL_TEXTURE_2D, im.Upload(pattern));
+          glBindTexture(GL_TEXTURE_2D, im.resources.Upload(pattern));
         }
         auto tint = [&](const char* uniform, const char* property) {
           Color t = colorOf(mat.GetColor(property));
@@ -770,7 +508,7 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
         tint("uGreenTint", "_CamoGreenTint");
         tint("uBlueTint", "_CamoBlueTint");
       }
-      const MeshLod& lod = DrawMesh(im.Upload(*item.mesh), item.lod, count);
+      const MeshLod& lod = DrawMesh(im.resources.Upload(*item.mesh), item.lod, count);
       ++_stats.drawCalls;
       _stats.triangles += static_cast<int>(lod.indexCount / 3 * count);
     };
@@ -827,16 +565,18 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
     // Left bound, the frame texture would be sampled-while-drawn next frame, which drivers punish.
     glBindTexture(GL_TEXTURE_2D, 0);
   }
+  _stats.meshUploads = im.resources.meshUploads;
+  _stats.textureUploads = im.resources.textureUploads;
   // Leave the state painters expect: no program, the first texture unit active.
   glActiveTexture(GL_TEXTURE0);
   glUseProgram(0);
   glBindVertexArray(0);
-  im.PurgeExpired();
+  im.resources.PurgeExpired();
 }
 
 void* GlRenderer::TextureHandle(const std::shared_ptr<Texture2D>& texture) {
   if (!texture) return nullptr;
-  return reinterpret_cast<void*>(static_cast<uintptr_t>(_impl->Upload(texture)));
+  return reinterpret_cast<void*>(static_cast<uintptr_t>(_impl->resources.Upload(texture)));
 }
 
 std::shared_ptr<Texture2D> GlRenderer::ReadPixels(int width, int height) const {
@@ -852,9 +592,9 @@ std::shared_ptr<Texture2D> GlRenderer::ReadPixels(int width, int height) const {
 std::shared_ptr<Texture2D> GlRenderer::ReadTarget(const RenderTexture& target) {
   auto tex = std::make_shared<Texture2D>(target.width(), target.height());
   tex->name = target.name;
-  auto it = _impl->targets.find(&target);
-  if (it == _impl->targets.end() || !it->second.drawn) return tex;
-  glBindFramebuffer(GL_FRAMEBUFFER, it->second.resolved->fbo());
+  GpuTarget* drawn = _impl->resources.FindTarget(&target);
+  if (!drawn || !drawn->drawn) return tex;
+  glBindFramebuffer(GL_FRAMEBUFFER, drawn->resolved->fbo());
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadBuffer(GL_COLOR_ATTACHMENT0);
   glReadPixels(0, 0, target.width(), target.height(), GL_RGBA, GL_UNSIGNED_BYTE, tex->rawRGBA().data());
