@@ -1,5 +1,6 @@
-// Whole frames of a scene of 300 lit objects: windowed at 1280 x 720 (software GL under Xvfb in CI
-// machines) and headless (the frame loop alone). Run under a display: xvfb-run -a bench/render/render_bench
+// Whole windowed frames at 1280 x 720 (software GL under Xvfb on CI machines): 40 gun-like parts in
+// each shading, 300 lit boxes, an empty frame; and the 300-object frame loop headless.
+// Run under a display: xvfb-run -a bench/render/render_bench (LP_NUM_THREADS=2 for a two-core machine)
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -12,16 +13,10 @@
 #include "platform/render/CamoPattern.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/Renderers.h"
+#include "GunPartsScene.h"
 
 namespace fs {
 namespace {
-
-class Spinner : public Component {
-  FS_COMPONENT(Spinner)
-
- protected:
-  void Update() override { transform().Rotate(Vector3{0, 30 * Time::deltaTime(), 0}); }
-};
 
 void BuildScene(bool rounded) {
   SceneObject::Create("sun").AddComponent<Light>().transform().SetRotation(Quaternion::Euler(40, 30, 0));
@@ -41,6 +36,36 @@ void BuildScene(bool rounded) {
     o.AddComponent<Spinner>();
   }
 }
+
+// Arg 0: the physical shading with shadows, reflections and the post-process anti-aliasing (the
+// defaults); 1: the basic shading (Blinn, flat ambient, no shadows, no anti-aliasing) on the same
+// scene; 2: physical with 4x multisampling instead.
+void BM_WindowedFrame40GunParts(benchmark::State& state) {
+  if (!DisplayAvailable()) {
+    state.SkipWithError("no display (run under xvfb-run)");
+    return;
+  }
+  ShadingModel keepShading = RenderSettings::shading;
+  AntiAliasing keepAntiAliasing = RenderSettings::antiAliasing;
+  const int64_t mode = state.range(0);
+  RenderSettings::shading = mode == 1 ? ShadingModel::Basic : ShadingModel::Physical;
+  RenderSettings::antiAliasing = mode == 0 ? AntiAliasing::PostProcess : mode == 1 ? AntiAliasing::Off : AntiAliasing::Multisample;
+  World world;
+  BuildGunParts();
+  DesktopOptions options;
+  options.frameCap = 0;
+  options.maxFrames = 1;
+  DesktopWindow window(options);
+  GlRenderer renderer;
+  auto draw = [&](int w, int h) { renderer.Render({GunPartsView()}, w, h); };
+  window.Run(world, draw);  // first frame uploads meshes and textures, bakes the environment
+  for (auto _ : state) window.Run(world, draw);
+  state.counters["triangles"] = renderer.lastFrameStats().triangles;
+  state.counters["draw_calls"] = renderer.lastFrameStats().drawCalls + renderer.lastFrameStats().shadowDrawCalls;
+  RenderSettings::shading = keepShading;
+  RenderSettings::antiAliasing = keepAntiAliasing;
+}
+BENCHMARK(BM_WindowedFrame40GunParts)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 RenderView MainView() {
   RenderView v;
@@ -64,6 +89,7 @@ void BM_WindowedFrame300Lit(benchmark::State& state) {
   window.Run(world, draw);  // first frame uploads meshes and textures
   for (auto _ : state) window.Run(world, draw);
   state.counters["draw_calls"] = renderer.lastFrameStats().drawCalls;
+  state.counters["triangles"] = renderer.lastFrameStats().triangles;
 }
 // Arg 0: plain boxes (12 triangles each); 1: rounded boxes (300 triangles each).
 BENCHMARK(BM_WindowedFrame300Lit)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -81,6 +107,7 @@ void BM_WindowedEmptyFrame(benchmark::State& state) {
   DesktopWindow window(options);
   GlRenderer renderer;
   auto draw = [&](int w, int h) { renderer.Render({MainView()}, w, h); };
+  window.Run(world, draw);  // the first frame bakes the environment
   for (auto _ : state) window.Run(world, draw);
 }
 BENCHMARK(BM_WindowedEmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();

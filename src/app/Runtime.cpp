@@ -18,6 +18,7 @@
 #include "platform/render/GlRenderer.h"
 #include "platform/render/Icons.h"
 #include "platform/render/MaterialAsset.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/render/Texture.h"
 #include "platform/storage/Files.h"
@@ -67,37 +68,57 @@ void InstallHeadless(World& world) {
   world.endOfFrameHooks.push_back([] { ScreenCapture::Answer(&ScreenCapture::BlankFrame); });
 }
 
-int RunWindowed(World& world, Platform& platform, int frames, const std::string& screenshot) {
-  try {
-    DesktopOptions options;
-    options.maxFrames = frames;
-    options.frameCap = platform.frameCap;
-    options.stopRequested = [&platform] { return StopSignalled() || platform.quitRequested; };
-    DesktopWindow window(options);
-    AudioDevice::Open();  // falls back to silence by itself; headless runs mix nothing
-    GlRenderer renderer;
-    ImGuiPainter& painter = *platform.painter;
-    ImGuiGlBackend paintBackend(painter);
-    painter.SetTextureResolver([&](const std::shared_ptr<Texture2D>& t) { return renderer.TextureHandle(t); });
-    UiResources resources;
+namespace {
+// What a window needs to draw the game: the renderer, the interface painter and its resources.
+struct WindowDrawing {
+  GlRenderer renderer;
+  ImGuiPainter& painter;
+  ImGuiGlBackend paintBackend;
+  UiResources resources;
+
+  explicit WindowDrawing(Platform& platform) : painter(*platform.painter), paintBackend(painter) {
+    painter.SetTextureResolver([this](const std::shared_ptr<Texture2D>& t) { return renderer.TextureHandle(t); });
     resources.sprite = [](const std::string& name) { return SpriteLibrary::Find(name); };
     resources.texture = [](const std::string& name) { return TextureLibrary::Find(name); };
+  }
+  ~WindowDrawing() { painter.SetTextureResolver({}); }
+
+  void Draw(int width, int height) {
+    std::vector<RenderView> views;
+    for (Camera* c : Camera::allCameras()) views.push_back(c->renderView());
+    renderer.Render(std::move(views), width, height);
+    painter.BeginFrame(width, height);
+    PaintUi(painter, CollectDrawCommands(), resources);
+    painter.EndFrame();
+    paintBackend.Render();
+    ScreenCapture::Answer([&] { return renderer.ReadPixels(width, height); });
+  }
+};
+
+DesktopOptions WindowOptions(const Platform& platform, int frames) {
+  DesktopOptions options;
+  options.maxFrames = frames;
+  options.frameCap = platform.frameCap;
+  // SIGINT, SIGTERM and the game's own quit end the window as closing it does.
+  options.stopRequested = [&platform] { return StopSignalled() || platform.quitRequested; };
+  return options;
+}
+}  // namespace
+
+int RunWindowed(World& world, Platform& platform, int frames, const std::string& screenshot) {
+  try {
+    DesktopWindow window(WindowOptions(platform, frames));
+    AudioDevice::Open();  // falls back to silence by itself; headless runs mix nothing
+    RenderSettings::cacheFolder = AppFolders::temporaryCachePath();  // the baked environment, once
+    WindowDrawing drawing(platform);
     int drawn = 0;
     int ran = window.Run(world, [&](int width, int height) {
-      std::vector<RenderView> views;
-      for (Camera* c : Camera::allCameras()) views.push_back(c->renderView());
-      renderer.Render(std::move(views), width, height);
-      painter.BeginFrame(width, height);
-      PaintUi(painter, CollectDrawCommands(), resources);
-      painter.EndFrame();
-      paintBackend.Render();
-      ScreenCapture::Answer([&] { return renderer.ReadPixels(width, height); });
+      drawing.Draw(width, height);
       if (!screenshot.empty() && ++drawn == frames) {
-        std::vector<uint8_t> png = renderer.ReadPixels(width, height)->EncodeToPNG();
+        std::vector<uint8_t> png = drawing.renderer.ReadPixels(width, height)->EncodeToPNG();
         Files::WriteAllBytes(screenshot, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
       }
     });
-    painter.SetTextureResolver({});
     AudioDevice::Close();
     return ran;
   } catch (const std::exception& e) {
@@ -105,6 +126,24 @@ int RunWindowed(World& world, Platform& platform, int frames, const std::string&
     Debug::LogError(e.what());
     return -1;
   }
+}
+
+int RunWithWindow(World& world, Platform& platform, const std::function<int()>& run) {
+  std::unique_ptr<DesktopWindow> window;
+  std::unique_ptr<WindowDrawing> drawing;
+  try {
+    window = std::make_unique<DesktopWindow>(WindowOptions(platform, -1));
+    RenderSettings::cacheFolder = AppFolders::temporaryCachePath();
+    drawing = std::make_unique<WindowDrawing>(platform);
+  } catch (const std::exception& e) {
+    Debug::LogError(e.what());
+    return -1;
+  }
+  // Every stepped frame is drawn at its end, so screenshots show the frame as the player saw it.
+  world.endOfFrameHooks.push_back([&] { window->Present(world, [&](int w, int h) { drawing->Draw(w, h); }); });
+  int rc = run();
+  world.endOfFrameHooks.pop_back();
+  return rc;
 }
 
 }  // namespace fs

@@ -2,6 +2,7 @@
 // widget input and text measurement, and in a window the renderer and the interface painter.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include <memory>
@@ -34,5 +35,8 @@ void InstallHeadless(World& world);
 // or -1 when the window cannot open (the reason is logged).
 // `screenshot`: when not empty, the last frame (of `frames`) is written there as a PNG.
 int RunWindowed(World& world, Platform& platform, int frames, const std::string& screenshot = "");
+// Opens the window and calls `run` (a scenario), drawing every frame the world steps meanwhile.
+// Returns what `run` returned, or -1 when the window cannot open (the reason is logged).
+int RunWithWindow(World& world, Platform& platform, const std::function<int()>& run);
 
 }  // namespace fs

@@ -104,7 +104,9 @@ int main(int argc, char** argv) {
   cli.add_option("--assets", assets, "Use the scenes, templates and data under this folder");
   cli.add_flag("--validate-assets", validate, "Load every scene, template and data file, print every problem, and exit");
   cli.add_flag("--format-assets", format, "Rewrite the assets' JSON files in their kept layout (content unchanged), and exit");
-  cli.add_option("--scenario", scenario, "Run this scenario script (see docs/scenarios.md) and exit")->check(CLI::ExistingFile);
+  cli.add_option("--scenario", scenario,
+                 "Run this scenario script (see docs/scenarios.md) and exit; drawn in a window unless --headless")
+      ->check(CLI::ExistingFile);
   cli.add_option("--scene", scene, "Open this scene of the list instead of the first (\"Mechanism Rig\")");
   cli.add_option("--screenshot", screenshot, "With a window and --frames: write the last frame to this PNG file");
   CLI11_PARSE(cli, argc, argv);
@@ -194,13 +196,15 @@ int main(int argc, char** argv) {
     scenes.LoadScene(0);
   }
 
-  if (headless || !scenario.empty()) fs::InstallHeadless(world);
+  if (headless) fs::InstallHeadless(world);
   if (!scenario.empty()) {
     std::ifstream script(scenario);
     fs::ScenarioRunner runner(world, scenes, std::cout, std::cerr);
-    int rc = runner.Run(script, scenario);
+    // With a display the scenario plays in the window (unless --headless), drawing every frame.
+    auto run = [&] { return runner.Run(script, scenario); };
+    int rc = headless ? run() : fs::RunWithWindow(world, platform, run);
     world.SendApplicationQuit();
-    return StorageVerdict(rc);
+    return StorageVerdict(rc < 0 ? 1 : rc);
   }
 
   if (!headless) {

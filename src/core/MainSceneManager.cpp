@@ -89,8 +89,6 @@ void MainSceneManager::ShareIntent(const std::string& subject, const std::string
 
 // Every preference, the line store's files and everything else in the app data folder (the
 // analytics log among them), once the player confirms.
-// Every preference, the line store's files and everything else in the app data folder (the
-// analytics log among them), once the player confirms.
 void MainSceneManager::DeleteAll() {
   Confirm({"Delete all data?", "Your coins, unlocked items, builds and settings will be deleted. This cannot be undone.",
            "Delete", "Cancel"},

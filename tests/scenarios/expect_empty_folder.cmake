@@ -1,5 +1,10 @@
 # Passes when FOLDER holds no files (cmake -DFOLDER=... -P expect_empty_folder.cmake).
 file(GLOB left "${FOLDER}/*")
 if(left)
-  message(FATAL_ERROR "files left in ${FOLDER}: ${left}")
+  set(shown "")
+  foreach(f IN LISTS left)
+    file(READ "${f}" text LIMIT 400)
+    string(APPEND shown "\n${f}:\n${text}")
+  endforeach()
+  message(FATAL_ERROR "files left in ${FOLDER}:${shown}")
 endif()

@@ -26,6 +26,9 @@
 #include "platform/input/Input.h"
 #include "platform/services/Notifications.h"
 #include "platform/services/Services.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ScreenCapture.h"
+#include "platform/storage/Files.h"
 #include "platform/storage/PreferenceStore.h"
 
 namespace fs {
@@ -44,6 +47,18 @@ constexpr int64_t kMaxGestureFrames = 100'000;
 constexpr double kMaxPixel = 1e6;
 
 void Print(Game& g, const json& value) { g.out << Dump(value) << "\n"; }
+
+// Writes the frame as drawn (in a window; headless, the plain frame of the screen's size) to a PNG
+// file and prints where it went. One more frame runs, since a capture is answered at a frame's end.
+void Screenshot(World& world, const std::string& file, float frame, std::ostream& out) {
+  std::shared_ptr<Texture2D> shot;
+  ScreenCapture::CaptureScreenshotAsTexture([&](std::shared_ptr<Texture2D> t) { shot = std::move(t); });
+  world.StepFrames(1, frame);
+  if (!shot) throw ExpectationFailed("no frame was captured for the screenshot");
+  std::vector<uint8_t> png = shot->EncodeToPNG();
+  Files::WriteAllBytes(file, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+  out << json{{"screenshot", file}, {"width", shot->width()}, {"height", shot->height()}}.dump() << "\n";
+}
 double Six(double v) { return std::round(v * 1e6) / 1e6; }
 
 // Live components of a registered type in every loaded scene, inactive objects included.
@@ -326,6 +341,8 @@ const ScenarioRunner::Command kCommands[] = {
        if (Debug::ErrorCount() != want)
          throw ExpectationFailed("expected " + std::to_string(want) + " logged errors, got " + std::to_string(Debug::ErrorCount()));
      }},
+    {"screenshot", "screenshot FILE", "writes the frame as drawn to a PNG file (headless: a plain frame)",
+     [](Game& g, const Line& l) { Screenshot(g.world, l.size() == 2 ? l[1] : l.Rest(0), kFrame, g.out); }},
     {"expect count", "expect count TYPE N", "exactly N components of the registered TYPE live in the loaded scenes",
      [](Game& g, const Line& l) {
        int64_t want = WholeNumber(l[3], "a count", 0, INT_MAX);

@@ -151,6 +151,21 @@ void DesktopWindow::PumpEvents(World& world) {
   }
 }
 
+void DesktopWindow::DrawAndSwap(const std::function<void(int, int)>& draw) {
+  glViewport(0, 0, drawableWidth(), drawableHeight());
+  glClearColor(0.11f, 0.12f, 0.14f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (draw) draw(drawableWidth(), drawableHeight());
+  SDL_GL_SwapWindow(_impl->window);
+}
+
+bool DesktopWindow::Present(World& world, const std::function<void(int, int)>& draw) {
+  PumpEvents(world);
+  if (_quit) return false;
+  DrawAndSwap(draw);  // drawn even when minimised: a scenario's screenshot still needs the frame
+  return true;
+}
+
 int DesktopWindow::Run(World& world, const std::function<void(int, int)>& draw) {
   using clock = std::chrono::steady_clock;
   auto last = clock::now();
@@ -168,13 +183,7 @@ int DesktopWindow::Run(World& world, const std::function<void(int, int)>& draw) 
     last = now;
     world.Step(dt);
     ++frames;
-    if (!_impl->minimized) {
-      glViewport(0, 0, drawableWidth(), drawableHeight());
-      glClearColor(0.11f, 0.12f, 0.14f, 1.0f);
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-      if (draw) draw(drawableWidth(), drawableHeight());
-      SDL_GL_SwapWindow(_impl->window);
-    }
+    if (!_impl->minimized) DrawAndSwap(draw);
     if (period.count() > 0) {
       next += period;
       if (next < clock::now()) next = clock::now();  // fell behind: do not try to catch up

@@ -30,6 +30,9 @@ class DesktopWindow {
   // Runs the world frame by frame until the window closes (or maxFrames); returns frames run.
   // The frame is cleared, then `draw` renders into the current GL context before the swap.
   int Run(World& world, const std::function<void(int width, int height)>& draw);
+  // One frame without stepping the world: events, clear, `draw`, swap. For drivers that step the
+  // world themselves (a scenario drawn in the window); false once the window was closed.
+  bool Present(World& world, const std::function<void(int width, int height)>& draw);
   void RequestQuit() { _quit = true; }
 
   int drawableWidth() const;
@@ -37,6 +40,7 @@ class DesktopWindow {
 
  private:
   void PumpEvents(World& world);
+  void DrawAndSwap(const std::function<void(int, int)>& draw);
   struct Impl;
   std::unique_ptr<Impl> _impl;
   DesktopOptions _options;

@@ -8,6 +8,7 @@
 #include "platform/core/Screen.h"
 #include "platform/core/Transform.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/render/MaterialAsset.h"
 
 namespace fs {
 
@@ -17,14 +18,26 @@ Camera* Camera::main() {
   return nullptr;
 }
 
-void Camera::OnEnable() { s_enabled.push_back(this); }
+void Camera::OnEnable() {
+  if (!targetTexture && !targetTextureName.empty()) {
+    targetTexture = std::dynamic_pointer_cast<RenderTexture>(TextureLibrary::Find(targetTextureName));
+    if (!targetTexture) {  // absent (or a plain texture of that name, which a camera cannot draw into)
+      int w = std::max(1, static_cast<int>(targetSize.x)), h = std::max(1, static_cast<int>(targetSize.y));
+      targetTexture = std::make_shared<RenderTexture>(w, h);
+      targetTexture->name = targetTextureName;
+      TextureLibrary::Add(targetTextureName, targetTexture);
+    }
+  }
+  s_enabled.push_back(this);
+}
 
 void Camera::OnDisable() { std::erase(s_enabled, this); }
 
 Rect Camera::pixelRect() const {
   float x0 = Mathf::Clamp01(rect.x), y0 = Mathf::Clamp01(rect.y);
   float x1 = Mathf::Clamp01(rect.x + rect.width), y1 = Mathf::Clamp01(rect.y + rect.height);
-  float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+  float w = static_cast<float>(targetTexture ? targetTexture->width() : Screen::width());
+  float h = static_cast<float>(targetTexture ? targetTexture->height() : Screen::height());
   return {x0 * w, y0 * h, (x1 - x0) * w, (y1 - y0) * h};
 }
 
@@ -45,6 +58,11 @@ RenderView Camera::renderView() const {
   v.clearColor = clearFlags == ClearFlags::SolidColor;
   v.background = backgroundColor;
   v.depth = depth;
+  v.target = targetTexture;
+  v.clip = clipPlaneEnabled;
+  v.clipNormal = clipPlaneNormal;
+  v.clipDistance = clipPlaneDistance;
+  v.clipLayerMask = clipPlaneLayers;
   return v;
 }
 
@@ -113,7 +131,13 @@ FS_REGISTER_COMPONENT(Camera) {
       .Field("depth", &Camera::depth)
       .Field("cullingMask", &Camera::cullingMask)
       .Field("clearFlags", &Camera::clearFlags)
-      .Field("backgroundColor", &Camera::backgroundColor);
+      .Field("backgroundColor", &Camera::backgroundColor)
+      .Field("clipPlaneEnabled", &Camera::clipPlaneEnabled)
+      .Field("clipPlaneNormal", &Camera::clipPlaneNormal)
+      .Field("clipPlaneDistance", &Camera::clipPlaneDistance)
+      .Field("clipPlaneLayers", &Camera::clipPlaneLayers)
+      .Field("targetTexture", &Camera::targetTextureName)
+      .Field("targetSize", &Camera::targetSize);
 }
 
 }  // namespace fs

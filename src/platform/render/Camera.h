@@ -4,6 +4,7 @@
 // across the camera's rectangle; in both, z is the depth in world units along the camera's forward.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -11,6 +12,7 @@
 #include "platform/core/Color.h"
 #include "platform/core/Rect.h"
 #include "platform/core/Vector.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/render/RenderView.h"
 
 namespace fs {
@@ -33,6 +35,17 @@ class Camera final : public Component {
   enum class ClearFlags { SolidColor, Depth };  // Depth: drawn over the cameras before it
   ClearFlags clearFlags = ClearFlags::SolidColor;
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
+  // Draw into this texture instead of the screen; rect then divides the texture.
+  std::shared_ptr<RenderTexture> targetTexture;
+  // As data names it: when enabled without a targetTexture, the render texture of this name in the
+  // texture library (made at targetSize and added there when absent), so a RawImage can show it.
+  std::string targetTextureName;
+  Vector2 targetSize{256, 256};
+  // Section view (see RenderView): cut away the world's side of this plane with the negative distance.
+  bool clipPlaneEnabled = false;
+  Vector3 clipPlaneNormal{0, 0, 1};
+  float clipPlaneDistance = 0;
+  uint32_t clipPlaneLayers = 0xFFFFFFFFu;  // bit i: objects on layer i are cut
 
   // What the renderer needs of this camera.
   RenderView renderView() const;
@@ -41,7 +54,7 @@ class Camera final : public Component {
   static Camera* main();
   static const std::vector<Camera*>& allCameras() { return s_enabled; }
 
-  Rect pixelRect() const;  // rect clamped to the screen, in pixels
+  Rect pixelRect() const;  // rect clamped to the screen (or the target texture), in pixels
   float pixelWidth() const { return pixelRect().width; }
   float pixelHeight() const { return pixelRect().height; }
   float aspect() const;  // width / height of the pixel rectangle

@@ -3,305 +3,109 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
 #include <glm/mat4x4.hpp>
 #include <map>
 #include <tuple>
-#include <stdexcept>
-#include <string>
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/particles/ParticleSystem.h"
+#include "platform/render/GlEnvironment.h"
+#include "platform/render/GlResources.h"
+#include "platform/render/GlShaders.h"
+#include "platform/render/GlTargets.h"
+#include "platform/render/GlVolumes.h"
 #include "platform/render/MaterialAsset.h"
+#include "platform/render/MeshLod.h"
 #include "platform/render/Renderers.h"
 
 namespace fs {
 namespace {
 
-const char* kVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUV;
-// Per instance: model matrix, normal matrix, tint.
-layout(location = 3) in mat4 iModel;
-layout(location = 7) in vec3 iNormal0;
-layout(location = 8) in vec3 iNormal1;
-layout(location = 9) in vec3 iNormal2;
-layout(location = 10) in vec4 iTint;
-uniform mat4 uView, uProj;
-out vec3 vNormal; out vec2 vUV; out vec3 vWorld; out vec4 vTint;
-void main() {
-  vec4 world = iModel * vec4(aPos, 1.0);
-  vWorld = world.xyz;
-  vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
-  vUV = aUV;
-  vTint = iTint;
-  gl_Position = uProj * uView * world;
-}
-)";
-
-const char* kFragment = R"(
-in vec3 vNormal; in vec2 vUV; in vec3 vWorld; in vec4 vTint;
-out vec4 outColor;
-uniform vec4 uColor;
-uniform sampler2D uMainTex; uniform bool uHasMainTex;
-uniform vec3 uLightDir; uniform vec3 uLightColor; uniform vec3 uAmbient; uniform vec3 uCameraPos;
-uniform float uGlossiness; uniform float uMetallic;
-#ifdef CAMO
-uniform sampler2D uPattern; uniform bool uHasPattern;
-uniform vec4 uBlackTint, uRedTint, uGreenTint, uBlueTint;
-#endif
-void main() {
-  vec4 base = uColor * vTint;
-  if (uHasMainTex) base *= texture(uMainTex, vUV);
-#ifdef CAMO
-  if (uHasPattern) {
-    vec3 m = texture(uPattern, vUV).rgb;
-    float k = clamp(1.0 - m.r - m.g - m.b, 0.0, 1.0);
-    base *= uBlackTint * k + uRedTint * m.r + uGreenTint * m.g + uBlueTint * m.b;
-  }
-#endif
-#ifdef LIT
-  vec3 n = normalize(vNormal);
-  vec3 l = -normalize(uLightDir);
-  float diffuse = max(dot(n, l), 0.0);
-  vec3 v = normalize(uCameraPos - vWorld);
-  vec3 h = normalize(l + v);
-  float specular = pow(max(dot(n, h), 0.0), mix(8.0, 128.0, uGlossiness)) * mix(0.04, 0.6, uMetallic) * step(0.0, diffuse);
-  vec3 rgb = base.rgb * (uAmbient + uLightColor * diffuse) + uLightColor * specular;
-  outColor = vec4(rgb, base.a);
-#else
-  outColor = base;
-#endif
-}
-)";
-
-GLuint Compile(GLenum type, const std::string& src) {
-  GLuint s = glCreateShader(type);
-  const char* c = src.c_str();
-  glShaderSource(s, 1, &c, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[2048];
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    glDeleteShader(s);
-    throw std::runtime_error(std::string("shader compile failed: ") + log);
-  }
-  return s;
-}
-
-struct Program {
-  GLuint id = 0;
-  std::map<std::string, GLint> uniforms;
-  GLint U(const char* name) {
-    auto it = uniforms.find(name);
-    if (it != uniforms.end()) return it->second;
-    return uniforms[name] = glGetUniformLocation(id, name);
-  }
-};
-
-Program Link(const std::string& defines) {
-  GLuint vs = Compile(GL_VERTEX_SHADER, kVertex);
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, "#version 330 core\n" + defines + kFragment);
-  Program p;
-  p.id = glCreateProgram();
-  glAttachShader(p.id, vs);
-  glAttachShader(p.id, fs);
-  glLinkProgram(p.id);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[2048];
-    glGetProgramInfoLog(p.id, sizeof log, nullptr, log);
-    throw std::runtime_error(std::string("shader link failed: ") + log);
-  }
-  return p;
-}
-
-struct GpuMesh {
-  std::weak_ptr<Mesh> source;
-  uint64_t version = 0;
-  GLuint vao = 0, vbo = 0, ibo = 0;
-  GLsizei count = 0;
-};
-
-constexpr int kInstanceFloats = 16 + 9 + 4;
-
-struct GpuTexture {
-  std::weak_ptr<Texture2D> source;
-  uint64_t version = 0;
-  GLuint id = 0;
-};
+using gl::Box;
+using gl::DrawMesh;
+using gl::GpuMesh;
+using gl::GpuTarget;
+using gl::FitShadow;
+using gl::FrustumPlanes;
+using gl::Outside;
+using gl::Program;
+using gl::Transformed;
 
 glm::mat4 ToGlm(const Matrix4x4& m) { return glm::make_mat4(m.m.data()); }
+
+float ToLinear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
+Color ToLinear(Color c) { return {ToLinear(c.r), ToLinear(c.g), ToLinear(c.b), c.a}; }
 
 }  // namespace
 
 struct GlRenderer::Impl {
-  Program lit, unlit, camo;
-  std::map<const Mesh*, GpuMesh> meshes;
-  std::map<const Texture2D*, GpuTexture> textures;
-  RenderStats* stats = nullptr;
-  GLuint instanceBuffer = 0;
+  Program physical, physicalCamo, basic, basicCamo, unlit, shell, shadowCaster, edgeSmoothing;
+  GLuint emptyVao = 0;  // the full-screen pass has no attributes, but core GL wants a VAO bound
+  gl::GlFramebuffer postFrame{gl::GlFramebuffer::Kind::ColorTexture};
+  gl::GlEnvironment environment;
+  gl::GlFramebuffer screenFrame{gl::GlFramebuffer::Kind::Multisampled};
+  gl::GlFramebuffer shadowMap{gl::GlFramebuffer::Kind::DepthTexture};
+  GLint maxSamples = 0;
+  gl::GlResources resources;
   std::shared_ptr<Mesh> unitQuad = MeshFactory::Quad(1, 1);
   std::shared_ptr<Texture2D> softParticle = TextureLibrary::Find("particle/soft");
   std::vector<float> instanceData;
-  struct SpriteQuad {
-    std::weak_ptr<const Sprite> source;
-    std::shared_ptr<Mesh> mesh;
-  };
-  std::map<const Sprite*, SpriteQuad> spriteQuads;
-
-  // A quad the sprite's size in world units (pixels / pixelsPerUnit), its pivot at the origin, its
-  // UVs cut from the texture.
-  const std::shared_ptr<Mesh>& QuadFor(const std::shared_ptr<const Sprite>& s) {
-    SpriteQuad& q = spriteQuads[s.get()];
-    if (q.source.lock() == s && q.mesh) return q.mesh;
-    q.source = s;
-    float w = s->rectSize.x / s->pixelsPerUnit, h = s->rectSize.y / s->pixelsPerUnit;
-    q.mesh = MeshFactory::Quad(w, h);
-    Vector3 shift{(0.5f - s->pivot.x) * w, (0.5f - s->pivot.y) * h, 0};
-    float tw = static_cast<float>(s->texture->width()), th = static_cast<float>(s->texture->height());
-    for (size_t i = 0; i < q.mesh->vertices.size(); ++i) {
-      q.mesh->vertices[i] += shift;
-      Vector2 uv = q.mesh->uv[i];
-      q.mesh->uv[i] = {(s->rectMin.x + uv.x * s->rectSize.x) / tw, (s->rectMin.y + uv.y * s->rectSize.y) / th};
-    }
-    q.mesh->MarkChanged();
-    return q.mesh;
-  }
-
-  GLuint Upload(const std::shared_ptr<Mesh>& mesh) {
-    GpuMesh& g = meshes[mesh.get()];
-    if (g.source.lock() != mesh) {  // a new mesh at a recycled address
-      if (g.vao) {
-        glDeleteVertexArrays(1, &g.vao);
-        glDeleteBuffers(1, &g.vbo);
-        glDeleteBuffers(1, &g.ibo);
-      }
-      g = GpuMesh{};
-      g.source = mesh;
-    }
-    if (g.version == mesh->version()) return g.vao;
-    if (!g.vao) {
-      glGenVertexArrays(1, &g.vao);
-      glGenBuffers(1, &g.vbo);
-      glGenBuffers(1, &g.ibo);
-    }
-    std::vector<float> data;
-    data.reserve(mesh->vertices.size() * 8);
-    for (size_t i = 0; i < mesh->vertices.size(); ++i) {
-      Vector3 p = mesh->vertices[i];
-      Vector3 n = i < mesh->normals.size() ? mesh->normals[i] : Vector3::up();
-      Vector2 t = i < mesh->uv.size() ? mesh->uv[i] : Vector2{};
-      data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, t.x, t.y});
-    }
-    glBindVertexArray(g.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->triangles.size() * sizeof(uint32_t)),
-                 mesh->triangles.data(), GL_STATIC_DRAW);
-    const GLsizei stride = 8 * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
-    // Instance attributes come from the one shared instance buffer.
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    const GLsizei istride = kInstanceFloats * sizeof(float);
-    auto instanceAttr = [&](GLuint loc, GLint size, int offsetFloats) {
-      glEnableVertexAttribArray(loc);
-      glVertexAttribPointer(loc, size, GL_FLOAT, GL_FALSE, istride, reinterpret_cast<void*>(offsetFloats * sizeof(float)));
-      glVertexAttribDivisor(loc, 1);
-    };
-    for (GLuint c = 0; c < 4; ++c) instanceAttr(3 + c, 4, static_cast<int>(c) * 4);
-    for (GLuint c = 0; c < 3; ++c) instanceAttr(7 + c, 3, 16 + static_cast<int>(c) * 3);
-    instanceAttr(10, 4, 25);
-    g.count = static_cast<GLsizei>(mesh->triangles.size());
-    g.version = mesh->version();
-    ++stats->meshUploads;
-    return g.vao;
-  }
-
-  GLuint Upload(const std::shared_ptr<Texture2D>& tex) {
-    GpuTexture& g = textures[tex.get()];
-    if (g.source.lock() != tex) {
-      if (g.id) glDeleteTextures(1, &g.id);
-      g = GpuTexture{};
-      g.source = tex;
-    }
-    if (g.version == tex->version()) return g.id;
-    if (!g.id) glGenTextures(1, &g.id);
-    glBindTexture(GL_TEXTURE_2D, g.id);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 tex->rawRGBA().data());
-    GLint filter = tex->filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
-    GLint wrap = tex->wrapMode == TextureWrapMode::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    g.version = tex->version();
-    ++stats->textureUploads;
-    return g.id;
-  }
-
-  void PurgeExpired() {
-    for (auto it = meshes.begin(); it != meshes.end();) {
-      if (it->second.source.expired()) {
-        glDeleteVertexArrays(1, &it->second.vao);
-        glDeleteBuffers(1, &it->second.vbo);
-        glDeleteBuffers(1, &it->second.ibo);
-        it = meshes.erase(it);
-      } else {
-        ++it;
-      }
-    }
-    std::erase_if(spriteQuads, [](auto& kv) { return kv.second.source.expired(); });
-    for (auto it = textures.begin(); it != textures.end();) {
-      if (it->second.source.expired()) {
-        glDeleteTextures(1, &it->second.id);
-        it = textures.erase(it);
-      } else {
-        ++it;
-      }
-    }
-  }
 };
 
 GlRenderer::GlRenderer() : _impl(std::make_unique<Impl>()) {
-  _impl->lit = Link("#define LIT\n");
-  _impl->unlit = Link("");
-  _impl->camo = Link("#define LIT\n#define CAMO\n");
-  _impl->stats = &_stats;
-  glGenBuffers(1, &_impl->instanceBuffer);
+  Impl& im = *_impl;
+  im.physical = gl::LinkSurface("#define PHYSICAL\n");
+  im.physicalCamo = gl::LinkSurface("#define PHYSICAL\n#define CAMO\n");
+  im.basic = gl::LinkSurface("#define BASIC\n");
+  im.basicCamo = gl::LinkSurface("#define BASIC\n#define CAMO\n");
+  im.unlit = gl::LinkSurface("");
+  im.shell = gl::LinkSurface("#define SHELL\n");
+  im.shadowCaster = gl::LinkShadowCaster();
+  im.edgeSmoothing = gl::LinkEdgeSmoothing();
+  glUseProgram(im.edgeSmoothing.id);
+  glUniform1i(im.edgeSmoothing.U("uFrame"), 0);
+  glGenVertexArrays(1, &im.emptyVao);
+  // Texture units are fixed per sampler.
+  for (Program* p : {&im.physical, &im.physicalCamo, &im.basic, &im.basicCamo, &im.unlit, &im.shell}) {
+    glUseProgram(p->id);
+    glUniform1i(p->U("uMainTex"), 0);
+    glUniform1i(p->U("uPattern"), 1);
+    glUniform1i(p->U("uSpecularEnv"), 2);
+    glUniform1i(p->U("uBrdfLut"), 3);
+    glUniform1i(p->U("uShadowMap"), 4);
+    glUniform1i(p->U("uDetail"), 5);
+  }
+  glUseProgram(0);
+  glGetIntegerv(GL_MAX_SAMPLES, &im.maxSamples);
 }
 
 GlRenderer::~GlRenderer() {
-  for (auto& [_, g] : _impl->meshes) {
-    glDeleteVertexArrays(1, &g.vao);
-    glDeleteBuffers(1, &g.vbo);
-    glDeleteBuffers(1, &g.ibo);
-  }
-  for (auto& [_, g] : _impl->textures) glDeleteTextures(1, &g.id);
-  for (Program* p : {&_impl->lit, &_impl->unlit, &_impl->camo}) glDeleteProgram(p->id);
-  glDeleteBuffers(1, &_impl->instanceBuffer);
+  Impl& im = *_impl;
+  for (Program* p : {&im.physical, &im.physicalCamo, &im.basic, &im.basicCamo, &im.unlit, &im.shell, &im.shadowCaster,
+                     &im.edgeSmoothing})
+    glDeleteProgram(p->id);
+  glDeleteVertexArrays(1, &im.emptyVao);
 }
 
 void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int screenHeight) {
   _stats = {};
-  std::stable_sort(views.begin(), views.end(), [](auto& a, auto& b) { return a.depth < b.depth; });
+  _impl->resources.meshUploads = _impl->resources.textureUploads = 0;
+  std::stable_sort(views.begin(), views.end(), [](auto& a, auto& b) {
+    return std::tuple(a.target == nullptr, a.depth) < std::tuple(b.target == nullptr, b.depth);
+  });
   Impl& im = *_impl;
+  const bool physical = RenderSettings::shading == ShadingModel::Physical;
+  if (physical) im.environment.Ensure(RenderSettings::environment, RenderSettings::cacheFolder);
+  const bool multisample = RenderSettings::antiAliasing == AntiAliasing::Multisample;
+  const int samples = multisample ? std::min(RenderSettings::antiAliasingSamples > 1 ? RenderSettings::antiAliasingSamples : 0,
+                                             static_cast<int>(im.maxSamples))
+                                  : 0;
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
@@ -309,8 +113,13 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
 
   Light* light = Light::main();
   Vector3 lightDir = light ? light->transform().forward() : Vector3{0.3f, -1, 0.5f}.normalized();
-  Color lightColor = light ? light->color * light->intensity : Color::white();
-  if (light && !light->sceneObject().activeInHierarchy()) lightColor = Color::black();
+  Color lightTint = light ? light->color : Color::white();
+  float lightIntensity = !light ? 1.0f : light->sceneObject().activeInHierarchy() ? light->intensity : 0.0f;
+  Color lightColor = lightTint * lightIntensity;
+  // The physical shading lights in linear space: the light's colour is authored like any colour.
+  const Color shadingLight = physical ? ToLinear(lightTint) * lightIntensity : lightColor;
+  const bool lightCastsShadows = physical && RenderSettings::shadows && light && light->shadows &&
+                                 lightColor.r + lightColor.g + lightColor.b > 0;
   Color ambient = RenderSettings::ambientLight;
 
   struct Item {
@@ -319,6 +128,8 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
     const Material* material;
     Color tint;  // sprite renderers and particles multiply their colour in
     float distance;
+    const MeshRenderer* renderer;  // nullptr for sprites and particles
+    size_t lod = 0;
   };
   auto modelOf = [](const Transform& t, bool flipX = false, bool flipY = false) {
     glm::mat4 m = ToGlm(t.localToWorldMatrix());
@@ -326,44 +137,121 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
     return m;
   };
   static const Material kDefaultMaterial;  // for renderers without a material
-  for (const RenderView& view : views) {
-    int vx = static_cast<int>(view.viewport[0] * static_cast<float>(screenWidth));
-    int vy = static_cast<int>(view.viewport[1] * static_cast<float>(screenHeight));
-    int vw = std::max(1, static_cast<int>(view.viewport[2] * static_cast<float>(screenWidth)));
-    int vh = std::max(1, static_cast<int>(view.viewport[3] * static_cast<float>(screenHeight)));
-    glViewport(vx, vy, vw, vh);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(vx, vy, vw, vh);
-    if (view.clearColor) {
-      glClearColor(view.background.r, view.background.g, view.background.b, view.background.a);
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    } else {
-      glClear(GL_DEPTH_BUFFER_BIT);
+
+  // The screen's views draw into one multisampled frame, resolved onto the window at the end.
+  // With the post-process pass they draw into a texture that the pass then smooths onto the window.
+  const bool screenMultisampled = samples > 1;
+  // A frame with nothing but cleared backgrounds (the menus) has no edges to smooth.
+  const bool anythingToDraw =
+      !MeshRenderer::all().empty() || !SpriteRenderer::all().empty() || !ParticleSystem::all().empty();
+  const bool screenSmoothed = RenderSettings::antiAliasing == AntiAliasing::PostProcess && anythingToDraw;
+  if (screenMultisampled) im.screenFrame.Ensure(screenWidth, screenHeight, samples);
+  if (screenSmoothed) im.postFrame.Ensure(screenWidth, screenHeight);
+  std::vector<std::array<int, 4>> screenRects;
+  GpuTarget* currentTarget = nullptr;
+  auto finishTarget = [&] {
+    if (!currentTarget) return;
+    if (currentTarget->multisampled->fbo() && currentTarget->multisampled->samples() > 1) {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, currentTarget->multisampled->fbo());
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, currentTarget->resolved->fbo());
+      int w = currentTarget->resolved->width(), h = currentTarget->resolved->height();
+      glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
-    glDisable(GL_SCISSOR_TEST);
+    currentTarget->drawn = true;
+    currentTarget = nullptr;
+  };
+
+  for (const RenderView& view : views) {
+    int fullW = screenWidth, fullH = screenHeight;
+    GLuint drawFbo = screenMultisampled ? im.screenFrame.fbo() : screenSmoothed ? im.postFrame.fbo() : 0;
+    if (view.target) {
+      GpuTarget& t = im.resources.Target(view.target);
+      if (currentTarget != &t) {
+        finishTarget();
+        currentTarget = &t;
+        int s = view.target->antiAliasing ? samples : 0;
+        if (s > 1) {
+          t.multisampled->Ensure(view.target->width(), view.target->height(), s);
+        } else {
+          t.multisampled->Release();
+        }
+      }
+      fullW = view.target->width(), fullH = view.target->height();
+      drawFbo = t.multisampled->fbo() ? t.multisampled->fbo() : t.resolved->fbo();
+    } else {
+      finishTarget();
+    }
+    int vx = static_cast<int>(view.viewport[0] * static_cast<float>(fullW));
+    int vy = static_cast<int>(view.viewport[1] * static_cast<float>(fullH));
+    int vw = std::max(1, static_cast<int>(view.viewport[2] * static_cast<float>(fullW)));
+    int vh = std::max(1, static_cast<int>(view.viewport[3] * static_cast<float>(fullH)));
+    if (!view.target) screenRects.push_back({vx, vy, vw, vh});
 
     glm::mat4 viewM = ToGlm(view.worldToCamera);
     glm::mat4 proj = ToGlm(view.Projection(static_cast<float>(vw) / static_cast<float>(vh)));
+    glm::mat4 viewProj = proj * viewM;
     glm::mat4 camToWorld = glm::inverse(viewM);
     Vector3 camPos{camToWorld[3][0], camToWorld[3][1], camToWorld[3][2]};
+    auto frustum = FrustumPlanes(viewProj);
 
-    std::vector<Item> opaque, blended;
+    // Pixels one world unit spans at a depth (1 for orthographic views).
+    const float pixelsPerUnitAtDepth1 =
+        view.orthographic ? static_cast<float>(vh) / (2 * view.orthographicSize)
+                          : static_cast<float>(vh) / (2 * std::tan(view.fieldOfView * 0.5f * 0.017453292f));
+    const glm::vec3 eye(camPos.x, camPos.y, camPos.z), ahead(camToWorld[2]);
+    auto LodFor = [&](const GpuMesh& g, const Box& bounds) -> size_t {
+      if (g.lods.size() < 2 || RenderSettings::lodPixelError <= 0) return 0;
+      glm::vec3 centre = (bounds.min + bounds.max) * 0.5f;
+      float radius = glm::length(bounds.max - bounds.min) * 0.5f;
+      float depth = view.orthographic ? 1.0f : glm::dot(centre - eye, ahead) - radius;
+      if (depth <= view.nearClip) return 0;
+      // The mesh's units in world units: the largest axis scale of the box against the mesh's.
+      glm::vec3 local = g.boundsMax - g.boundsMin;
+      float scale = std::max(local.x, std::max(local.y, local.z)) > 0
+                        ? std::max(bounds.max.x - bounds.min.x, std::max(bounds.max.y - bounds.min.y, bounds.max.z - bounds.min.z)) /
+                              std::max(local.x, std::max(local.y, local.z))
+                        : 1.0f;
+      return ChooseLod(g.lods, pixelsPerUnitAtDepth1 / depth * scale, RenderSettings::lodPixelError);
+    };
+    std::vector<Item> opaque, blended, shells, casters;
+    std::vector<Box> casterBoxes;
+    Box receivers;
     std::vector<Material> spriteMaterials;
     spriteMaterials.reserve(SpriteRenderer::all().size());
     auto visible = [&](Component* c) { return (view.cullingMask & (1u << c->sceneObject().layer())) != 0; };
     for (MeshRenderer* r : MeshRenderer::all()) {
       if (!r->mesh || !visible(r)) continue;
       const Material* m = r->sharedMaterial ? r->sharedMaterial.get() : &kDefaultMaterial;
-      float d = (r->transform().position() - camPos).sqrMagnitude();
+      glm::mat4 model = modelOf(r->transform());
+      GpuMesh& g = im.resources.Upload(r->mesh);
+      Box bounds = Transformed(model, g.boundsMin, g.boundsMax);
       bool blend = m->shader == ShaderKind::Transparent || m->shader == ShaderKind::Sprite;
-      (blend ? blended : opaque).push_back({modelOf(r->transform()), &r->mesh, m, Color::white(), d});
+      Item item{model, &r->mesh, m, Color::white(), 0, r, LodFor(g, bounds)};
+      if (lightCastsShadows && r->castShadows && !blend && !r->seeThrough &&
+          (light->shadowCullingMask & (1u << r->sceneObject().layer())) != 0) {
+        casters.push_back(item);
+        casterBoxes.push_back(bounds);
+      }
+      if (Outside(frustum, bounds)) {
+        ++_stats.culled;
+        continue;
+      }
+      item.distance = (r->transform().position() - camPos).sqrMagnitude();
+      if (r->seeThrough) {
+        shells.push_back(item);
+      } else if (blend) {
+        blended.push_back(item);
+      } else {
+        opaque.push_back(item);
+        if (r->receiveShadows) receivers.Add(bounds);
+      }
     }
     for (SpriteRenderer* s : SpriteRenderer::all()) {
       if (!s->sprite || !s->sprite->texture || !visible(s)) continue;
       Material& m = spriteMaterials.emplace_back(ShaderKind::Sprite, "sprite");
       m.SetMainTexture(s->sprite->texture);
       float d = (s->transform().position() - camPos).sqrMagnitude();
-      blended.push_back({modelOf(s->transform(), s->flipX, s->flipY), &im.QuadFor(s->sprite), &m, s->color, d});
+      blended.push_back({modelOf(s->transform(), s->flipX, s->flipY), &im.resources.QuadFor(s->sprite), &m, s->color, d, nullptr});
     }
     // Particles: one quad each, facing the camera (or stretched along their motion), drawn after
     // everything else in one call per system.
@@ -398,39 +286,14 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
           m[2] = glm::vec4(camRot[2], 0);
         }
         m[3] = glm::vec4(pos.x, pos.y, pos.z, 1);
-        particles.push_back({m, &im.unitQuad, &particleMaterial, pt.color, 0});
+        particles.push_back({m, &im.unitQuad, &particleMaterial, pt.color, 0, nullptr});
       }
       particleRuns.push_back({start, particles.size() - start});
     }
     std::sort(blended.begin(), blended.end(), [](auto& a, auto& b) { return a.distance > b.distance; });
+    std::sort(shells.begin(), shells.end(), [](auto& a, auto& b) { return a.distance > b.distance; });
 
-    // Per-view values go to each program once, when the view first uses it.
-    Program* current = nullptr;
-    std::vector<Program*> prepared;
-    auto use = [&](Program& p) {
-      if (current == &p) return;
-      current = &p;
-      glUseProgram(p.id);
-      if (std::find(prepared.begin(), prepared.end(), &p) != prepared.end()) return;
-      prepared.push_back(&p);
-      glUniformMatrix4fv(p.U("uView"), 1, GL_FALSE, glm::value_ptr(viewM));
-      glUniformMatrix4fv(p.U("uProj"), 1, GL_FALSE, glm::value_ptr(proj));
-      glUniform3f(p.U("uLightDir"), lightDir.x, lightDir.y, lightDir.z);
-      glUniform3f(p.U("uLightColor"), lightColor.r, lightColor.g, lightColor.b);
-      glUniform3f(p.U("uAmbient"), ambient.r, ambient.g, ambient.b);
-      glUniform3f(p.U("uCameraPos"), camPos.x, camPos.y, camPos.z);
-      glUniform1i(p.U("uMainTex"), 0);
-      glUniform1i(p.U("uPattern"), 1);
-    };
-
-    // Draws `count` items sharing one mesh and one material in a single instanced call.
-    auto draw = [&](const Item* items, size_t count) {
-      const Item& item = items[0];
-      const Material& mat = *item.material;
-      Program& p = mat.shader == ShaderKind::Camo ? im.camo
-                   : (mat.shader == ShaderKind::Unlit || mat.shader == ShaderKind::Sprite) ? im.unlit
-                                                                                          : im.lit;
-      use(p);
+    auto fillInstances = [&](const Item* items, size_t count) {
       auto& data = im.instanceData;
       data.clear();
       for (size_t i = 0; i < count; ++i) {
@@ -443,9 +306,171 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
         data.insert(data.end(), n, n + 9);
         data.insert(data.end(), {it.tint.r, it.tint.g, it.tint.b, it.tint.a});
       }
-      glBindBuffer(GL_ARRAY_BUFFER, im.instanceBuffer);
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
-      Color c = mat.color();
+      im.resources.SetInstances(data);
+    };
+    auto byMaterialAndMesh = [](const Item& a, const Item& b) {
+      bool ra = a.renderer && a.renderer->receiveShadows, rb = b.renderer && b.renderer->receiveShadows;
+      return std::tie(a.material, *a.mesh, a.lod, ra) < std::tie(b.material, *b.mesh, b.lod, rb);
+    };
+    // Runs of items sharing a mesh (and a material, when `sameMaterial`): one instanced call each.
+    auto forEachRun = [&](std::vector<Item>& items, bool sameMaterial, auto&& drawRun) {
+      for (size_t i = 0; i < items.size();) {
+        size_t j = i + 1;
+        auto receives = [](const Item& it) { return it.renderer && it.renderer->receiveShadows; };
+        while (j < items.size() && *items[j].mesh == *items[i].mesh && items[j].lod == items[i].lod &&
+               (!sameMaterial || (items[j].material == items[i].material && receives(items[j]) == receives(items[i]))))
+          ++j;
+        drawRun(&items[i], j - i);
+        i = j;
+      }
+    };
+
+    // The section's plane for an item's program; false when the item is not cut. Outside a section
+    // (or for layers it spares) the plane keeps everything: drivers may clip by it even when
+    // clipping is off.
+    const Vector3 clipN = view.clipNormal.normalized();
+    auto SetClipPlane = [&](Program& p, const Item& item) {
+      bool cut = view.clip && (!item.renderer || (view.clipLayerMask & (1u << item.renderer->sceneObject().layer())) != 0);
+      if (cut)
+        glUniform4f(p.U("uClipPlane"), clipN.x, clipN.y, clipN.z, view.clipDistance);
+      else
+        glUniform4f(p.U("uClipPlane"), 0, 0, 0, 1);
+      return cut;
+    };
+
+    // Shadow pass: the casters' depth as the light sees them, fitted to this view.
+    glm::mat4 shadowViewProj(0);
+    if (lightCastsShadows && !casters.empty() && !receivers.empty()) {
+      std::array<glm::vec3, 8> corners;
+      float reach = std::min(view.farClip, RenderSettings::shadowDistance);
+      glm::mat4 invViewProj = glm::inverse(viewProj);
+      for (int i = 0; i < 8; ++i) {
+        glm::vec4 ndc((i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f, 1);
+        glm::vec4 w = invViewProj * ndc;
+        glm::vec3 p = glm::vec3(w) / w.w;
+        if (i & 4) {  // pull the far corners in to the shadow distance
+          glm::vec3 eye(camPos.x, camPos.y, camPos.z);
+          glm::vec3 nearP = corners[static_cast<size_t>(i & 3)];
+          glm::vec3 dir = p - nearP;
+          float depth = glm::dot(p - eye, glm::vec3(camToWorld[2]));
+          float nearDepth = glm::dot(nearP - eye, glm::vec3(camToWorld[2]));
+          if (depth > reach && depth > nearDepth) p = nearP + dir * ((reach - nearDepth) / (depth - nearDepth));
+        }
+        corners[static_cast<size_t>(i)] = p;
+      }
+      int mapSize = std::max(64, RenderSettings::shadowMapSize);
+      shadowViewProj = FitShadow(glm::vec3(lightDir.x, lightDir.y, lightDir.z), corners, receivers, casterBoxes, mapSize);
+      if (shadowViewProj != glm::mat4(0)) {
+        im.shadowMap.Ensure(mapSize, mapSize);
+        glBindFramebuffer(GL_FRAMEBUFFER, im.shadowMap.fbo());
+        glViewport(0, 0, mapSize, mapSize);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glUseProgram(im.shadowCaster.id);
+        glUniformMatrix4fv(im.shadowCaster.U("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(shadowViewProj));
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 2.0f);
+        glDisable(GL_CULL_FACE);  // open meshes (planes, quads) cast from both sides
+        auto lightFrustum = FrustumPlanes(shadowViewProj);
+        std::vector<Item> inside;
+        for (size_t i = 0; i < casters.size(); ++i) {
+          if (Outside(lightFrustum, casterBoxes[i])) continue;
+          inside.push_back(casters[i]);
+        }
+        std::sort(inside.begin(), inside.end(),
+                  [](const Item& a, const Item& b) { return std::tie(*a.mesh, a.lod) < std::tie(*b.mesh, b.lod); });
+        if (view.clip) glEnable(GL_CLIP_DISTANCE0);
+        forEachRun(inside, false, [&](const Item* items, size_t count) {
+          fillInstances(items, count);
+          SetClipPlane(im.shadowCaster, items[0]);
+          DrawMesh(im.resources.Upload(*items[0].mesh), items[0].lod, count);
+          ++_stats.shadowDrawCalls;
+        });
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glDisable(GL_CLIP_DISTANCE0);
+        glEnable(GL_CULL_FACE);
+      }
+    }
+    const bool shadowsOn = shadowViewProj != glm::mat4(0);
+    // From clip space to the shadow map's 0...1 texture and depth range.
+    glm::mat4 shadowMatrix = glm::translate(glm::mat4(1), glm::vec3(0.5f)) * glm::scale(glm::mat4(1), glm::vec3(0.5f)) *
+                             shadowViewProj;
+    float shadowTexel = 1.0f / static_cast<float>(std::max(1, im.shadowMap.width()));
+    float shadowWorldTexel = shadowsOn ? 2.0f / glm::length(glm::vec3(shadowViewProj[0][0], shadowViewProj[1][0],
+                                                                      shadowViewProj[2][0])) * shadowTexel
+                                       : 0.0f;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, drawFbo);
+    glViewport(vx, vy, vw, vh);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(vx, vy, vw, vh);
+    if (!view.clearColor && !view.target && drawFbo != 0 && screenRects.size() == 1) {
+      // The first screen view draws over what is under it: in the off-screen frame that is the
+      // last frame, so start from the window's own clear colour instead.
+      Color under = RenderView{}.background;
+      glClearColor(under.r, under.g, under.b, under.a);
+      glClear(GL_COLOR_BUFFER_BIT);
+    }
+    if (view.clearColor) {
+      glClearColor(view.background.r, view.background.g, view.background.b, view.background.a);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+      glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    if (view.clip) glEnable(GL_CLIP_DISTANCE0);
+
+    // Per-view values go to each program once, when the view first uses it.
+    Program* current = nullptr;
+    std::vector<Program*> prepared;
+    auto use = [&](Program& p) {
+      if (current == &p) return;
+      current = &p;
+      glUseProgram(p.id);
+      if (std::find(prepared.begin(), prepared.end(), &p) != prepared.end()) return;
+      prepared.push_back(&p);
+      const Color lc = shadingLight;
+      glUniformMatrix4fv(p.U("uView"), 1, GL_FALSE, glm::value_ptr(viewM));
+      glUniformMatrix4fv(p.U("uProj"), 1, GL_FALSE, glm::value_ptr(proj));
+      glUniform3f(p.U("uLightDir"), lightDir.x, lightDir.y, lightDir.z);
+      glUniform3f(p.U("uLightColor"), lc.r, lc.g, lc.b);
+      glUniform3f(p.U("uAmbient"), ambient.r, ambient.g, ambient.b);
+      glUniform3f(p.U("uCameraPos"), camPos.x, camPos.y, camPos.z);
+      if (&p == &im.physical || &p == &im.physicalCamo) {
+        glUniform1f(p.U("uSpecularLevels"), im.environment.maxLevel());
+        glUniform3fv(p.U("uIrradiance"), 9, &im.environment.irradiance()[0].x);
+        glUniform1f(p.U("uEnvIntensity"), RenderSettings::environmentIntensity);
+        glUniform1f(p.U("uExposure"), RenderSettings::exposure);
+        glUniform1i(p.U("uShadowsOn"), shadowsOn ? 1 : 0);
+        glUniformMatrix4fv(p.U("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+        glUniform1f(p.U("uShadowNormalBias"), shadowWorldTexel * 1.5f);
+      }
+    };
+    if (physical) {
+      glActiveTexture(GL_TEXTURE2);
+      glBindTexture(GL_TEXTURE_CUBE_MAP, im.environment.cube());
+      glActiveTexture(GL_TEXTURE3);
+      glBindTexture(GL_TEXTURE_2D, im.environment.lut());
+      glActiveTexture(GL_TEXTURE4);
+      glBindTexture(GL_TEXTURE_2D, shadowsOn ? im.shadowMap.texture() : 0);
+    }
+
+    // Draws `count` items sharing one mesh and one material in a single instanced call.
+    auto draw = [&](const Item* items, size_t count, Program* forced = nullptr) {
+      const Item& item = items[0];
+      const Material& mat = *item.material;
+      const bool lit = mat.shader == ShaderKind::Lit || mat.shader == ShaderKind::Transparent ||
+                       mat.shader == ShaderKind::Camo;
+      const bool camo = mat.shader == ShaderKind::Camo;
+      Program& p = forced ? *forced
+                   : !lit ? im.unlit
+                   : physical ? (camo ? im.physicalCamo : im.physical)
+                              : (camo ? im.basicCamo : im.basic);
+      use(p);
+      const bool linear = lit && physical && !forced;
+      auto colorOf = [&](Color c) { return linear ? ToLinear(c) : c; };
+      fillInstances(items, count);
+      glUniform1i(p.U("uClipEnabled"), SetClipPlane(p, item) ? 1 : 0);
+      Color c = colorOf(mat.color());
       glUniform4f(p.U("uColor"), c.r, c.g, c.b, c.a);
       glUniform1f(p.U("uGlossiness"), mat.GetFloat("_Glossiness"));
       glUniform1f(p.U("uMetallic"), mat.GetFloat("_Metallic"));
@@ -453,17 +478,29 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
       glUniform1i(p.U("uHasMainTex"), tex ? 1 : 0);
       if (tex) {
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, im.Upload(tex));
+        glBindTexture(GL_TEXTURE_2D, im.resources.Upload(tex));
       }
-      if (mat.shader == ShaderKind::Camo) {
+      if (linear) {
+        auto detail = mat.GetTexture("_DetailMap");
+        glUniform1i(p.U("uHasDetail"), detail ? 1 : 0);
+        if (detail) {
+          glActiveTexture(GL_TEXTURE5);
+          glBindTexture(GL_TEXTURE_2D, im.resources.Upload(detail));
+          float scale = mat.HasProperty("_DetailScale") ? mat.GetFloat("_DetailScale") : 1.0f;
+          glUniform1f(p.U("uDetailScale"), scale);
+        }
+        bool receives = item.renderer && item.renderer->receiveShadows;
+        glUniform1i(p.U("uShadowsOn"), shadowsOn && receives ? 1 : 0);
+      }
+      if (camo) {
         auto pattern = mat.GetTexture("_CamoPatternMap");
         glUniform1i(p.U("uHasPattern"), pattern ? 1 : 0);
         if (pattern) {
           glActiveTexture(GL_TEXTURE1);
-          glBindTexture(GL_TEXTURE_2D, im.Upload(pattern));
+          glBindTexture(GL_TEXTURE_2D, im.resources.Upload(pattern));
         }
         auto tint = [&](const char* uniform, const char* property) {
-          Color t = mat.GetColor(property);
+          Color t = colorOf(mat.GetColor(property));
           glUniform4f(p.U(uniform), t.r, t.g, t.b, t.a);
         };
         tint("uBlackTint", "_CamoBlackTint");
@@ -471,48 +508,97 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
         tint("uGreenTint", "_CamoGreenTint");
         tint("uBlueTint", "_CamoBlueTint");
       }
-      glBindVertexArray(im.Upload(*item.mesh));
-      glDrawElementsInstanced(GL_TRIANGLES, im.meshes[item.mesh->get()].count, GL_UNSIGNED_INT, nullptr,
-                              static_cast<GLsizei>(count));
+      const MeshLod& lod = DrawMesh(im.resources.Upload(*item.mesh), item.lod, count);
       ++_stats.drawCalls;
+      _stats.triangles += static_cast<int>(lod.indexCount / 3 * count);
     };
 
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    // Opaque objects sharing a material and a mesh go in one call.
-    std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
-      return std::tie(a.material, *a.mesh) < std::tie(b.material, *b.mesh);
-    });
-    for (size_t i = 0; i < opaque.size();) {
-      size_t j = i + 1;
-      while (j < opaque.size() && opaque[j].material == opaque[i].material && *opaque[j].mesh == *opaque[i].mesh) ++j;
-      draw(&opaque[i], j - i);
-      i = j;
-    }
+    // A section view shows the insides of cut meshes: their back faces become the cut faces.
+    if (view.clip) glDisable(GL_CULL_FACE);
+    std::sort(opaque.begin(), opaque.end(), byMaterialAndMesh);
+    forEachRun(opaque, true, [&](const Item* items, size_t count) { draw(items, count); });
+    glEnable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
+    for (auto& it : shells) draw(&it, 1, &im.shell);  // far to near, front faces only
     glDisable(GL_CULL_FACE);  // sprites may be flipped by a negative scale
     for (auto& it : blended) draw(&it, 1);  // far to near, one by one
     for (auto [start, count] : particleRuns) draw(&particles[start], count);
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    glDisable(GL_CLIP_DISTANCE0);
   }
+  finishTarget();
+  if (screenMultisampled) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, im.screenFrame.fbo());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    std::sort(screenRects.begin(), screenRects.end());
+    screenRects.erase(std::unique(screenRects.begin(), screenRects.end()), screenRects.end());
+    for (auto [x, y, w, h] : screenRects)
+      glBlitFramebuffer(x, y, x + w, y + h, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, screenWidth, screenHeight);
+  if (screenSmoothed && !screenRects.empty()) {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(im.edgeSmoothing.id);
+    glUniform2f(im.edgeSmoothing.U("uInvSize"), 1.0f / static_cast<float>(screenWidth), 1.0f / static_cast<float>(screenHeight));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, im.postFrame.texture());
+    glBindVertexArray(im.emptyVao);
+    glEnable(GL_SCISSOR_TEST);
+    std::sort(screenRects.begin(), screenRects.end());
+    screenRects.erase(std::unique(screenRects.begin(), screenRects.end()), screenRects.end());
+    for (auto [x, y, w, h] : screenRects) {  // only where views drew: the rest keeps the window's clear
+      glScissor(x, y, w, h);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    // Left bound, the frame texture would be sampled-while-drawn next frame, which drivers punish.
+    glBindTexture(GL_TEXTURE_2D, 0);
+  }
+  _stats.meshUploads = im.resources.meshUploads;
+  _stats.textureUploads = im.resources.textureUploads;
+  // Leave the state painters expect: no program, the first texture unit active.
+  glActiveTexture(GL_TEXTURE0);
+  glUseProgram(0);
   glBindVertexArray(0);
-  im.PurgeExpired();
+  im.resources.PurgeExpired();
 }
 
 void* GlRenderer::TextureHandle(const std::shared_ptr<Texture2D>& texture) {
   if (!texture) return nullptr;
-  return reinterpret_cast<void*>(static_cast<uintptr_t>(_impl->Upload(texture)));
+  return reinterpret_cast<void*>(static_cast<uintptr_t>(_impl->resources.Upload(texture)));
 }
 
 std::shared_ptr<Texture2D> GlRenderer::ReadPixels(int width, int height) const {
   auto tex = std::make_shared<Texture2D>(width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadBuffer(GL_BACK);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, tex->rawRGBA().data());  // bottom row first
+  tex->Apply();
+  return tex;
+}
+
+std::shared_ptr<Texture2D> GlRenderer::ReadTarget(const RenderTexture& target) {
+  auto tex = std::make_shared<Texture2D>(target.width(), target.height());
+  tex->name = target.name;
+  GpuTarget* drawn = _impl->resources.FindTarget(&target);
+  if (!drawn || !drawn->drawn) return tex;
+  glBindFramebuffer(GL_FRAMEBUFFER, drawn->resolved->fbo());
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_COLOR_ATTACHMENT0);
+  glReadPixels(0, 0, target.width(), target.height(), GL_RGBA, GL_UNSIGNED_BYTE, tex->rawRGBA().data());
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
   tex->Apply();
   return tex;
 }

@@ -6,6 +6,7 @@
 #include "platform/data/TypeRegistry.h"
 #include "platform/render/CamoPattern.h"
 #include "platform/render/MaterialPresets.h"
+#include "platform/render/SurfaceDetail.h"
 
 namespace fs {
 
@@ -55,6 +56,9 @@ std::map<std::string, std::shared_ptr<Texture2D>>& Library() {
 }
 constexpr CamoStyle kStyles[] = {CamoStyle::Woodland, CamoStyle::Desert, CamoStyle::Urban,
                                  CamoStyle::Snow,     CamoStyle::Tiger,  CamoStyle::Digital};
+constexpr SurfaceDetail::Pattern kDetails[] = {SurfaceDetail::Pattern::Brushed, SurfaceDetail::Pattern::BeadBlasted,
+                                               SurfaceDetail::Pattern::Stipple, SurfaceDetail::Pattern::WoodGrain,
+                                               SurfaceDetail::Pattern::Knurled};
 }  // namespace
 
 std::shared_ptr<Texture2D> TextureLibrary::Find(const std::string& name) {
@@ -64,6 +68,8 @@ std::shared_ptr<Texture2D> TextureLibrary::Find(const std::string& name) {
   for (CamoStyle s : kStyles)
     if (name == CamoPatternName(s)) made = GenerateCamoPattern(s);
   if (name == "wood_grain") made = MaterialPresets::WoodGrain();
+  for (SurfaceDetail::Pattern p : kDetails)
+    if (name == SurfaceDetail::NameOf(p)) made = SurfaceDetail::Make(p);
   if (name == "particle/soft") {  // a round puff, brightest in the middle
     made = std::make_shared<Texture2D>(64, 64);
     for (int y = 0; y < 64; ++y)
@@ -89,6 +95,7 @@ std::vector<std::string> TextureLibrary::GeneratedNames() {
   for (CamoStyle s : kStyles) out.push_back(CamoPatternName(s));
   out.push_back("wood_grain");
   out.push_back("particle/soft");
+  for (SurfaceDetail::Pattern p : kDetails) out.push_back(SurfaceDetail::NameOf(p));
   return out;
 }
 

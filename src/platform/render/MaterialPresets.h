@@ -1,5 +1,6 @@
-// Generated finishes for gun parts: metals, polymers and woods, each a material recipe (with a
-// generated grain texture for wood). Deterministic: a recipe gives the same material every time.
+// Generated finishes for gun parts: metals, polymers and woods, each a material recipe with its
+// generated surface detail (and a grain texture for wood). Deterministic: a recipe gives the same
+// material every time.
 #pragma once
 
 #include <memory>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "platform/render/Material.h"
+#include "platform/render/SurfaceDetail.h"
 
 namespace fs::MaterialPresets {
 
@@ -22,6 +24,7 @@ enum class Finish {
   Walnut,
   Birch,
   Teak,
+  KnurledSteel,
 };
 
 std::shared_ptr<Material> Make(Finish finish);

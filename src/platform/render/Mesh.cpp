@@ -162,8 +162,11 @@ std::shared_ptr<Mesh> RoundedBox(Vector3 s, float radius, int segments) {
       return 1 - r * static_cast<float>(n - k) / static_cast<float>(segments);
     };
     float hu = std::fabs(Vector3::Dot(f.u, h)), hv = std::fabs(Vector3::Dot(f.v, h));
+    size_t first = b.mesh->vertices.size();
     Grid(b, n, n, [&](float u, float v) { return shape(band(u, hu), band(v, hv)); },
          [&](float u, float v) { return normal(band(u, hu), band(v, hv)); });
+    // UVs follow the surface, as the positions do, so textures keep their scale across the face.
+    for (size_t i = first; i < b.mesh->uv.size(); ++i) b.mesh->uv[i] = {band(b.mesh->uv[i].x, hu), band(b.mesh->uv[i].y, hv)};
   }
   return b.Done("RoundedBox");
 }

@@ -20,7 +20,11 @@ Material& MeshRenderer::material() {
 }
 
 FS_REGISTER_COMPONENT(MeshRenderer) {
-  type.Field("shape", &MeshRenderer::shape).Field("materialAsset", &MeshRenderer::materialAsset);
+  type.Field("shape", &MeshRenderer::shape)
+      .Field("materialAsset", &MeshRenderer::materialAsset)
+      .Field("castShadows", &MeshRenderer::castShadows)
+      .Field("receiveShadows", &MeshRenderer::receiveShadows)
+      .Field("seeThrough", &MeshRenderer::seeThrough);
 }
 
 void SpriteRenderer::Awake() {
@@ -35,6 +39,11 @@ FS_REGISTER_COMPONENT(SpriteRenderer) {
       .Field("flipY", &SpriteRenderer::flipY);
 }
 
-FS_REGISTER_COMPONENT(Light) { type.Field("color", &Light::color).Field("intensity", &Light::intensity); }
+FS_REGISTER_COMPONENT(Light) {
+  type.Field("color", &Light::color)
+      .Field("intensity", &Light::intensity)
+      .Field("shadows", &Light::shadows)
+      .Field("shadowCullingMask", &Light::shadowCullingMask);
+}
 
 }  // namespace fs

@@ -1,4 +1,5 @@
-// What gets drawn: mesh renderers, sprite renderers and the scene's directional light.
+// What gets drawn: mesh renderers, sprite renderers and the scene's directional light (which casts
+// the one shadow map).
 // Enabled renderers in active objects register themselves, so a frame's draw list costs nothing to find.
 #pragma once
 
@@ -9,6 +10,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MaterialAsset.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/RenderSettings.h"
 
 namespace fs {
 
@@ -19,13 +21,24 @@ class MeshRenderer : public Component {
   MeshRenderer() = default;
   // A copy shares the mesh and material; an instance material is made again when the copy asks.
   MeshRenderer(const MeshRenderer& o)
-      : Component(o), mesh(o.mesh), sharedMaterial(o.sharedMaterial), shape(o.shape), materialAsset(o.materialAsset) {}
+      : Component(o),
+        mesh(o.mesh),
+        sharedMaterial(o.sharedMaterial),
+        shape(o.shape),
+        materialAsset(o.materialAsset),
+        castShadows(o.castShadows),
+        receiveShadows(o.receiveShadows),
+        seeThrough(o.seeThrough) {}
 
   std::shared_ptr<Mesh> mesh;
   std::shared_ptr<Material> sharedMaterial;
   // As data configures it: a procedural shape and a material asset, used when mesh / material are unset.
   MeshShape shape;
   Ref<MaterialAsset> materialAsset;
+  bool castShadows = true;
+  bool receiveShadows = true;
+  // Drawn as a faint outline that shows the parts inside (an x-ray of a receiver or a magazine).
+  bool seeThrough = false;
 
   // This renderer's own copy of its material, made on first use (changes affect only this renderer).
   Material& material();
@@ -73,6 +86,8 @@ class Light : public Component {
  public:
   Color color = Color::white();
   float intensity = 1.0f;
+  bool shadows = true;
+  uint32_t shadowCullingMask = 0xFFFFFFFFu;  // bit i: objects on layer i cast shadows
 
   static Light* main() { return s_all.empty() ? nullptr : s_all.front(); }
 
@@ -82,10 +97,6 @@ class Light : public Component {
 
  private:
   static inline std::vector<Light*> s_all;
-};
-
-struct RenderSettings {
-  static inline Color ambientLight{0.35f, 0.36f, 0.40f, 1};
 };
 
 }  // namespace fs

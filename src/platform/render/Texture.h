@@ -21,6 +21,7 @@ class Texture2D : public Object {
   std::string name;
   FilterMode filterMode = FilterMode::Bilinear;
   TextureWrapMode wrapMode = TextureWrapMode::Repeat;
+  bool mipmaps = false;  // filtered smaller copies on the GPU (tiled surface detail seen from afar)
 
   int width() const { return _width; }
   int height() const { return _height; }

@@ -4,6 +4,7 @@
 #include "platform/core/Plane.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MaterialAsset.h"
 
 namespace fs::testing {
 namespace {
@@ -26,6 +27,33 @@ void ExpectNear(Vector3 actual, Vector3 expected, float tolerance) {
   EXPECT_NEAR(actual.x, expected.x, tolerance);
   EXPECT_NEAR(actual.y, expected.y, tolerance);
   EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+TEST_F(CameraTest, ANamedTargetIsMadeOnceSharedByNameAndSizesThePixelRect) {
+  auto enabledWithTarget = [&](const char* name, Vector2 size) -> Camera& {
+    SceneObject& o = SceneObject::Create("Preview");
+    o.SetActive(false);  // as the loader does: fields first, then enable
+    Camera& cam = o.AddComponent<Camera>();
+    cam.targetTextureName = name;
+    cam.targetSize = size;
+    o.SetActive(true);
+    return cam;
+  };
+  Camera& first = enabledWithTarget("rt/camera_test", {64, 32});
+  ASSERT_TRUE(first.targetTexture);
+  EXPECT_EQ(first.targetTexture->width(), 64);
+  EXPECT_EQ(first.targetTexture->height(), 32);
+  EXPECT_EQ(TextureLibrary::Find("rt/camera_test"), first.targetTexture);  // what a RawImage finds
+  EXPECT_FLOAT_EQ(first.pixelWidth(), 64);  // the target's size, not the screen's
+  EXPECT_FLOAT_EQ(first.aspect(), 2);
+  EXPECT_EQ(first.renderView().target, first.targetTexture);
+  Camera& second = enabledWithTarget("rt/camera_test", {8, 8});
+  EXPECT_EQ(second.targetTexture, first.targetTexture);
+  // A plain texture of that name cannot be drawn into: the camera gets its own target.
+  TextureLibrary::Add("rt/camera_test_plain", std::make_shared<Texture2D>(4, 4));
+  Camera& third = enabledWithTarget("rt/camera_test_plain", {16, 16});
+  ASSERT_TRUE(third.targetTexture);
+  EXPECT_EQ(third.targetTexture->width(), 16);
 }
 
 TEST_F(CameraTest, PerspectiveMapsTheFrustumEdgesToTheScreenEdges) {

@@ -1,0 +1,320 @@
+// Pixel checks of the physical shading, shadows, anti-aliasing, render targets and section views.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/paint/ImGuiGlBackend.h"
+#include "platform/paint/ImGuiPainter.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderers.h"
+#include "PixelFrame.h"
+
+namespace fs {
+namespace {
+
+void SavePng(const Texture2D& frame, const char* file) {
+  auto png = frame.EncodeToPNG();
+  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+}
+
+Color PixelAt(const Texture2D& frame, const Camera& camera, Vector3 world) {
+  Vector3 s = camera.WorldToScreenPoint(world);
+  return frame.GetPixel(static_cast<int>(s.x), static_cast<int>(s.y));
+}
+
+MeshRenderer& AddShape(const char* name, std::shared_ptr<Mesh> mesh, Vector3 position, std::shared_ptr<Material> m) {
+  auto& o = SceneObject::Create(name);
+  o.transform().SetPosition(position);
+  auto& r = o.AddComponent<MeshRenderer>();
+  r.mesh = std::move(mesh);
+  r.SetMaterial(std::move(m));
+  return r;
+}
+
+std::shared_ptr<Material> Lit(Color c, float metallic, float glossiness) {
+  auto m = std::make_shared<Material>(ShaderKind::Lit);
+  m->SetColor(c);
+  m->SetFloat("_Metallic", metallic);
+  m->SetFloat("_Glossiness", glossiness);
+  return m;
+}
+
+TEST(Shading, MirrorSphereShowsTheLightBoxWhereItsReflectionFalls) {
+  if (!DisplayAvailable()) GTEST_SKIP() << "no display";
+  RenderSettingsScope keep;
+  // A dark room with one small bright box up and to the right, on the camera's side.
+  EnvironmentRecipe room;
+  room.zenith = room.horizon = room.ground = Color{0.02f, 0.02f, 0.02f};
+  const Vector3 boxDir = Vector3{0.45f, 0.5f, -1.0f}.normalized();
+  room.boxes = {{boxDir, Vector3::up(), 0.06f, 0.06f, 0.3f, Color{20, 20, 20}}};
+  room.cubeSize = 64;
+  RenderSettings::environment = room;
+  RenderSettings::shadows = false;
+
+  World world;
+  auto& camera = SceneObject::Create("camera").AddComponent<Camera>();
+  const Vector3 eye{0, 0, -5};
+  camera.transform().SetPosition(eye);
+  camera.fieldOfView = 40;
+  camera.backgroundColor = Color::black();
+  SceneObject::Create("sun").AddComponent<Light>().intensity = 0;  // only the environment lights
+  AddShape("sphere", MeshFactory::Sphere(1, 64, 32), Vector3::zero(), Lit(Color::white(), 1, 0.97f));
+
+  auto frame = DrawFrame(world, 320, 240, [&](GlRenderer& r, int w, int h) { r.Render({camera.renderView()}, w, h); });
+  ASSERT_TRUE(frame);
+  SavePng(*frame, "shading_mirror_sphere.png");
+
+  // Where the mirror reflects the box: the normal halves the angle between the eye and the box.
+  Vector3 p = boxDir;
+  for (int i = 0; i < 20; ++i) p = (boxDir + (eye - p).normalized()).normalized();
+  Vector3 expected = camera.WorldToScreenPoint(p);
+  int bestX = 0, bestY = 0;
+  float best = -1;
+  for (int y = 0; y < frame->height(); ++y)
+    for (int x = 0; x < frame->width(); ++x)
+      if (float l = Luminance(frame->GetPixel(x, y)); l > best) best = l, bestX = x, bestY = y;
+  EXPECT_GT(best, 0.9f);
+  EXPECT_NEAR(static_cast<float>(bestX), expected.x, 4.0f);
+  EXPECT_NEAR(static_cast<float>(bestY), expected.y, 4.0f);
+  // The mirrored point across the centre reflects only the dark room.
+  Vector3 across = camera.WorldToScreenPoint({-p.x, -p.y, p.z});
+  EXPECT_LT(Luminance(frame->GetPixel(static_cast<int>(across.x), static_cast<int>(across.y))), 0.15f);
+}
+
+TEST(Shading, BoxCastsAShadowAsDarkAsTheUnlitFloorAndLeavesTheRestLit) {
+  if (!DisplayAvailable()) GTEST_SKIP() << "no display";
+  RenderSettingsScope keep;
+  World world;
+  auto& camera = SceneObject::Create("camera").AddComponent<Camera>();
+  camera.transform().SetPosition({0, 3, -5});
+  camera.transform().SetRotation(Quaternion::LookRotation(Vector3{0, -3, 4.5f}.normalized()));
+  auto& sun = SceneObject::Create("sun").AddComponent<Light>();
+  const Vector3 lightDir = Vector3{0.3f, -1, -0.6f}.normalized();  // down and towards the camera
+  sun.transform().SetRotation(Quaternion::LookRotation(lightDir));
+  auto grey = Lit(Color{0.7f, 0.7f, 0.7f}, 0, 0.3f);
+  AddShape("floor", MeshFactory::Plane(10, 10), Vector3::zero(), grey);
+  AddShape("box", MeshFactory::Box(Vector3::one()), {0, 0.5f, 0}, grey);
+
+  auto draw = [&] {
+    return DrawFrame(world, 320, 240, [&](GlRenderer& r, int w, int h) { r.Render({camera.renderView()}, w, h); });
+  };
+  RenderSettings::shadows = true;
+  auto shadowed = draw();
+  RenderSettings::shadows = false;
+  auto unshadowed = draw();
+  sun.intensity = 0;
+  auto unlit = draw();
+  ASSERT_TRUE(shadowed && unshadowed && unlit);
+  SavePng(*shadowed, "shading_shadow.png");
+
+  // The top face's centre throws its shadow to (0.3, 0, -0.6); a bit nearer the camera is deep inside.
+  const Vector3 inShadow{0.3f, 0, -0.85f}, inLight{-2.5f, 0, -1.5f};
+  float shade = Luminance(PixelAt(*shadowed, camera, inShadow));
+  float noShadow = Luminance(PixelAt(*unshadowed, camera, inShadow));
+  float ambientOnly = Luminance(PixelAt(*unlit, camera, inShadow));
+  EXPECT_LT(shade, noShadow - 0.15f);  // clearly darker
+  EXPECT_NEAR(shade, ambientOnly, 0.03f);  // only the sun is blocked: the environment still lights it
+  EXPECT_NEAR(Luminance(PixelAt(*shadowed, camera, inLight)), Luminance(PixelAt(*unshadowed, camera, inLight)), 0.01f);
+  // An object that opts out casts nothing.
+  sun.intensity = 1;
+  RenderSettings::shadows = true;
+  SceneObject::Find("box")->GetComponent<MeshRenderer>()->castShadows = false;
+  auto optedOut = draw();
+  EXPECT_NEAR(Luminance(PixelAt(*optedOut, camera, inShadow)), noShadow, 0.01f);
+}
+
+TEST(Shading, AntiAliasingSoftensAnEdgeAndTurnsOff) {
+  if (!DisplayAvailable()) GTEST_SKIP() << "no display";
+  RenderSettingsScope keep;
+  World world;
+  auto& camera = SceneObject::Create("camera").AddComponent<Camera>();
+  camera.transform().SetPosition({0, 0, -4});
+  camera.backgroundColor = Color::black();
+  auto white = std::make_shared<Material>(ShaderKind::Unlit);
+  auto& quad = AddShape("quad", MeshFactory::Quad(2, 2), Vector3::zero(), white);
+  quad.transform().SetRotation(Quaternion::Euler(0, 0, 12));  // edges a little off the pixel grid
+
+  auto partial = [&](AntiAliasing mode) {
+    RenderSettings::antiAliasing = mode;
+    RenderSettings::antiAliasingSamples = 4;
+    auto frame = DrawFrame(world, 200, 200, [&](GlRenderer& r, int w, int h) { r.Render({camera.renderView()}, w, h); });
+    EXPECT_GT(frame->GetPixel(100, 100).r, 0.99f);  // the quad's middle
+    EXPECT_LT(frame->GetPixel(2, 2).r, 0.01f);  // the background
+    int between = 0;
+    for (int y = 0; y < frame->height(); ++y)
+      for (int x = 0; x < frame->width(); ++x) {
+        float v = frame->GetPixel(x, y).r;
+        between += v > 0.1f && v < 0.9f ? 1 : 0;
+      }
+    return between;
+  };
+  EXPECT_EQ(partial(AntiAliasing::Off), 0);  // hard edges: every pixel is the quad or the background
+  // About one blended pixel per row along each of the four edges, or more.
+  EXPECT_GT(partial(AntiAliasing::Multisample), 150);
+  EXPECT_GT(partial(AntiAliasing::PostProcess), 150);
+}
+
+TEST(Shading, AViewDrawnOverTheWindowLeavesNoTraceOfTheLastFrame) {
+  if (!DisplayAvailable()) GTEST_SKIP() << "no display";
+  RenderSettingsScope keep;
+  World world;
+  auto& camera = SceneObject::Create("camera").AddComponent<Camera>();
+  camera.transform().SetPosition({0, 0, -4});
+  camera.clearFlags = Camera::ClearFlags::Depth;  // draws over whatever is under it
+  auto& quad = AddShape("quad", MeshFactory::Quad(1, 1), {-1.5f, 0, 0}, std::make_shared<Material>(ShaderKind::Unlit));
+  for (AntiAliasing mode : {AntiAliasing::Off, AntiAliasing::PostProcess, AntiAliasing::Multisample}) {
+    RenderSettings::antiAliasing = mode;
+    DesktopOptions options;
+    options.width = 200;
+    options.height = 200;
+    options.maxFrames = 2;
+    DesktopWindow window(options);
+    GlRenderer renderer;
+    int frame = 0;
+    std::shared_ptr<Texture2D> last;
+    quad.transform().SetPosition({-1.5f, 0, 0});
+    window.Run(world, [&](int w, int h) {
+      Screen::SetSize(w, h);
+      renderer.Render({camera.renderView()}, w, h);
+      last = renderer.ReadPixels(w, h);
+      quad.transform().SetPosition({1.5f, 0, 0});  // the next frame draws it on the right
+      ++frame;
+    });
+    ASSERT_EQ(frame, 2);
+    EXPECT_GT(PixelAt(*last, camera, {1.5f, 0, 0}).r, 0.9f) << static_cast<int>(mode);
+    EXPECT_LT(PixelAt(*last, camera, {-1.5f, 0, 0}).r, 0.2f) << static_cast<int>(mode);  // gone from the left
+  }
+}
+
+TEST(Shading, RenderTargetShowsWhatItsCameraSees) {
+  if (!DisplayAvailable()) GTEST_SKIP() << "no display";
+  World world;
+  constexpr int kPreviewLayer = 8;
+  // The preview camera looks at a green ball that the main camera does not draw.
+  auto target = std::make_shared<RenderTexture>(64, 64);
+  auto& preview = SceneObject::Create("previewCamera").AddComponent<Camera>();
+  preview.transform().SetPosition({10, 0, -3});
+  preview.cullingMask = 1u << kPreviewLayer;
+  preview.backgroundColor = Color{1, 0, 1};
+  preview.targetTexture = target;
+  auto& ball = AddShape("ball", MeshFactory::Sphere(0.8f), {10, 0, 0}, Lit(Color{0.1f, 0.8f, 0.1f}, 0, 0.4f));
+  ball.sceneObject().SetLayer(kPreviewLayer);
+  SceneObject::Create("sun").AddComponent<Light>().transform().SetRotation(Quaternion::Euler(30, 20, 0));
+
+  auto& camera = SceneObject::Create("camera").AddComponent<Camera>();
+  camera.transform().SetPosition({0, 0, -3});
+  camera.cullingMask = ~(1u << kPreviewLayer);
+  camera.backgroundColor = Color::black();
+  auto screen = std::make_shared<Material>(ShaderKind::Unlit);
+  screen->SetMainTexture(target);
+  AddShape("screen", MeshFactory::Quad(2, 2), Vector3::zero(), screen);
+
+  std::shared_ptr<Texture2D> preview2d;
+  ImGuiPainter painter;
+  auto frame = DrawFrame(world, 240, 240, [&](GlRenderer& r, int w, int h) {
+    ImGuiGlBackend backend(painter);
+    painter.SetTextureResolver([&](const std::shared_ptr<Texture2D>& t) { return r.TextureHandle(t); });
+    // The screen's camera first in the list: targets still draw before it.
+    r.Render({camera.renderView(), preview.renderView()}, w, h);
+    preview2d = r.ReadTarget(*target);
+    // What a RawImage does with it: the painter draws the texture in a screen rectangle (top left).
+    painter.BeginFrame(w, h);
+    painter.Image(target, {0, 180, 60, 60}, {0, 0}, {1, 1}, Color::white());
+    painter.EndFrame();
+    backend.Render();
+    painter.SetTextureResolver({});
+  });
+  ASSERT_TRUE(frame && preview2d);
+  SavePng(*frame, "render_target.png");
+  Color middle = preview2d->GetPixel(32, 32), corner = preview2d->GetPixel(2, 2);
+  EXPECT_GT(middle.g, 0.4f);
+  EXPECT_LT(middle.r, middle.g * 0.5f);
+  EXPECT_GT(corner.r, 0.95f);  // the preview's own background
+  EXPECT_GT(corner.b, 0.95f);
+  // The quad shows the same picture.
+  Color onQuad = PixelAt(*frame, camera, {0, 0, 0}), quadCorner = PixelAt(*frame, camera, {-0.9f, -0.9f, 0});
+  EXPECT_NEAR(onQuad.g, middle.g, 0.08f);
+  EXPECT_GT(quadCorner.r, 0.9f);
+  EXPECT_GT(quadCorner.b, 0.9f);
+  // The painted image shows it too: the ball in its middle, the preview's background at its corner.
+  Color painted = frame->GetPixel(30, 210), paintedCorner = frame->GetPixel(2, 182);
+  EXPECT_NEAR(painted.g, middle.g, 0.08f);
+  EXPECT_GT(paintedCorner.r, 0.9f);
+  EXPECT_GT(paintedCorner.b, 0.9f);
+  // The ball is not drawn on the screen itself.
+  EXPECT_LT(PixelAt(*frame, camera, {1.6f, 0, 0}).g, 0.05f);
+}
+
+TEST(Shading, ClipPlaneCutsAwayTheNearHalfAndShowsTheCutFace) {
+  if (!DisplayAvailable()) GTEST_SKIP() << "no display";
+  World world;
+  auto& camera = SceneObject::Create("camera").AddComponent<Camera>();
+  camera.transform().SetPosition({0, 0, -4});
+  camera.backgroundColor = Color::black();
+  SceneObject::Create("sun").AddComponent<Light>().transform().SetRotation(Quaternion::Euler(30, 20, 0));
+  AddShape("cube", MeshFactory::Box(Vector3::one()), Vector3::zero(), Lit(Color{0.8f, 0.8f, 0.8f}, 0, 0.3f));
+  AddShape("core", MeshFactory::Sphere(0.2f), {0, 0, 0.25f}, Lit(Color{0.9f, 0.05f, 0.05f}, 0, 0.3f));
+
+  auto draw = [&](bool clip) {
+    camera.clipPlaneEnabled = clip;
+    camera.clipPlaneNormal = {0, 0, 1};  // keeps z >= 0: the half away from the camera
+    camera.clipPlaneDistance = 0;
+    return DrawFrame(world, 320, 240, [&](GlRenderer& r, int w, int h) { r.Render({camera.renderView()}, w, h); });
+  };
+  auto whole = draw(false), cut = draw(true);
+  ASSERT_TRUE(whole && cut);
+  SavePng(*cut, "clip_plane.png");
+  // Whole: the front face hides the red core.
+  Color front = PixelAt(*whole, camera, {0, 0, -0.5f});
+  EXPECT_LT(front.r - front.g, 0.1f);
+  // Cut: the core shows in the middle...
+  Color core = PixelAt(*cut, camera, {0, 0, 0});
+  EXPECT_GT(core.r, 0.4f);
+  EXPECT_LT(core.g, 0.2f);
+  // ...inside a solid, lit cut face (not the dark inside of the box)...
+  Color face = PixelAt(*cut, camera, {0.4f, 0.4f, 0});
+  EXPECT_GT(Luminance(face), 0.4f);
+  EXPECT_NEAR(face.r, face.g, 0.05f);
+  // ...that is smaller on screen than the removed front face was.
+  const Vector3 nearEdge{0.47f, 0, -0.5f};
+  EXPECT_GT(Luminance(PixelAt(*whole, camera, nearEdge)), 0.3f);
+  EXPECT_LT(Luminance(PixelAt(*cut, camera, nearEdge)), 0.02f);
+}
+
+TEST(Shading, SeeThroughShellShowsThePartInsideAndAnOutline) {
+  if (!DisplayAvailable()) GTEST_SKIP() << "no display";
+  World world;
+  auto& camera = SceneObject::Create("camera").AddComponent<Camera>();
+  camera.transform().SetPosition({0, 0, -4});
+  camera.backgroundColor = Color::black();
+  SceneObject::Create("sun").AddComponent<Light>().transform().SetRotation(Quaternion::Euler(30, 20, 0));
+  AddShape("core", MeshFactory::Sphere(0.35f), Vector3::zero(), Lit(Color{0.9f, 0.05f, 0.05f}, 0, 0.3f));
+  auto& shell = AddShape("shell", MeshFactory::Sphere(1, 48, 24), Vector3::zero(), Lit(Color{0.6f, 0.6f, 0.6f}, 0, 0.3f));
+
+  auto draw = [&](bool seeThrough) {
+    shell.seeThrough = seeThrough;
+    return DrawFrame(world, 240, 240, [&](GlRenderer& r, int w, int h) { r.Render({camera.renderView()}, w, h); });
+  };
+  auto solid = draw(false), xray = draw(true);
+  ASSERT_TRUE(solid && xray);
+  SavePng(*xray, "see_through_shell.png");
+  // Solid, the shell hides the core; as a shell, the core shows through it.
+  Color hidden = PixelAt(*solid, camera, {0, 0, -1}), shown = PixelAt(*xray, camera, {0, 0, 0});
+  EXPECT_LT(hidden.r - hidden.g, 0.1f);
+  EXPECT_GT(shown.r, 0.4f);
+  EXPECT_GT(shown.r, shown.g * 2);  // the shell's faint tint over it
+  // The shell itself: faint where it faces the eye, an outline where it turns away.
+  Vector3 centre = camera.WorldToScreenPoint(Vector3::zero());
+  // Seen from 4 units the silhouette lies at x = 1.033 in the plane z = 0; the rim just inside it.
+  float radius = camera.WorldToScreenPoint({1.0f, 0, 0}).x - centre.x;
+  float face = Luminance(xray->GetPixel(static_cast<int>(centre.x + radius * 0.5f), static_cast<int>(centre.y)));
+  float rim = Luminance(xray->GetPixel(static_cast<int>(centre.x + radius), static_cast<int>(centre.y)));
+  EXPECT_LT(face, 0.3f);
+  EXPECT_GT(rim, face + 0.1f);
+}
+
+}  // namespace
+}  // namespace fs
