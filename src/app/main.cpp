@@ -27,6 +27,7 @@
 #include "platform/desktop/DesktopWindow.h"
 #include "platform/storage/AppFolders.h"
 #include "platform/storage/Files.h"
+#include "sharing/SharingTemplates.h"
 #include "ui/PopUpTemplates.h"
 
 namespace {
@@ -107,6 +108,7 @@ int main(int argc, char** argv) {
   fs::ProvideGeneratedSounds(resources);
   fs::ProvidePopUpTemplates(resources);
   fs::ProvideEconomyTemplates(resources);
+  fs::ProvideSharingTemplates(resources);
   if (validate) return Validate(resources);
   try {
     resources.scenes();  // the game needs its folder and a first scene
