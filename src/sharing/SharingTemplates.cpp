@@ -11,13 +11,13 @@ using namespace UiBuilder;
 using namespace UiBuilder::Palette;
 
 std::unique_ptr<SceneObject> MakeScreenShotPublishPanelTemplate() {
-  ModalParts parts = ModalPopUp("ScreenShotPublishPanel", {900, 660}, "Title");
+  ModalParts parts = ModalPopUp("ScreenShotPublishPanel", {880, 640}, "Title");
   parts.header.SetText("Your screenshot");
   auto& panel = parts.root->AddComponent<ScreenShotPublishPanel>();
 
   // A frame around the picture, which keeps the screen's 16:9 shape.
   SceneObject& preview = Child(parts.window, "Preview");
-  Place(preview, {0.5f, 1}, {0.5f, 1}, {0, -112}, {736, 414}).pivot = {0.5f, 1};
+  Place(preview, {0.5f, 1}, {0.5f, 1}, {0, -98}, {608, 342}).pivot = {0.5f, 1};
   auto& frame = preview.AddComponent<Image>();
   frame.color = Backdrop;
   frame.type = Image::Type::Sliced;
@@ -33,9 +33,9 @@ std::unique_ptr<SceneObject> MakeScreenShotPublishPanelTemplate() {
   auto& message = RectTransform::Ensure(parts.message.sceneObject());
   message.anchorMin = {0, 0};
   message.anchorMax = {1, 0};
-  message.anchoredPosition = {0, 150};
-  message.sizeDelta = {-80, 40};
-  parts.message.fontSize = 26;
+  message.anchoredPosition = {0, 166};
+  message.sizeDelta = {-80, 36};
+  parts.message.fontSize = 24;
   parts.message.color = Color{1.0f, 0.55f, 0.5f, 1};
   panel._statusTxt = &parts.message;
 
