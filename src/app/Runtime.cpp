@@ -59,6 +59,7 @@ void InstallPlatform(World& world, Platform& platform) {
 
   DesktopServiceSettings services;
   services.appDataFolder = AppFolders::persistentDataPath();
+  services.picturesFolder = AppFolders::profilePicturesPath();  // a profile keeps its pictures too
   services.application.quit = [&platform] { platform.quitRequested = true; };
   InstallDesktopServices(services, world);
 }

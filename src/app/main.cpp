@@ -31,6 +31,7 @@
 #include "platform/storage/ProfileLock.h"
 #include "platform/storage/StorageNotice.h"
 #include "ui/NoticeToast.h"
+#include "sharing/SharingTemplates.h"
 #include "ui/PopUpTemplates.h"
 
 namespace {
@@ -142,6 +143,7 @@ int main(int argc, char** argv) {
   fs::ProvideGeneratedSounds(resources);
   fs::ProvidePopUpTemplates(resources);
   fs::ProvideEconomyTemplates(resources);
+  fs::ProvideSharingTemplates(resources);
   if (validate) return Validate(resources);
   try {
     resources.scenes();  // the game needs its folder and a first scene

@@ -45,6 +45,9 @@ TEST_F(ScenarioRunnerTest, FailuresNameTheLine) {
       {"frames -1\n", 2, "t.scenario:1: a frame count is a whole number"},
       {"date 2026-13-01\n", 2, "t.scenario:1: a date is YYYY-MM-DD"},
       {"expect \"open\n", 2, "t.scenario:1: unclosed quote"},
+      {"answer permission CAMERA sometimes\n", 2, "t.scenario:1: usage: answer permission NAME allowed|denied|never"},
+      {"answer permission CAMERA\n", 2, "t.scenario:1: usage: answer permission NAME allowed|denied|never"},
+      {"expect files photos []\n", 2, "t.scenario:1: unknown folder 'photos' (data, cache or pictures)"},
   };
   for (const FailCase& c : cases) {
     SCOPED_TRACE(c.script);

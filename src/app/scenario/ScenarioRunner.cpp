@@ -1,6 +1,7 @@
 #include "app/scenario/ScenarioRunner.h"
 
 #include <climits>
+#include <filesystem>
 #include <cmath>
 #include <istream>
 #include <ostream>
@@ -25,6 +26,10 @@
 #include "platform/data/TypeRegistry.h"
 #include "platform/input/Input.h"
 #include "platform/services/Notifications.h"
+#include "platform/services/Permissions.h"
+#include "platform/services/Share.h"
+#include "platform/storage/AppFolders.h"
+#include "platform/storage/Files.h"
 #include "platform/services/Services.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ScreenCapture.h"
@@ -183,6 +188,34 @@ void Settle(const TraceCommandResult& r) {
 }
 
 // One entry per command; keep docs/scenarios.md's table in step (a test compares the two).
+// The folders a scenario may look into: the app data folder, the cache folder and the folder the
+// desktop share service writes shared files and gallery pictures to.
+std::string FolderNamed(const std::string& name) {
+  if (name == "data") return AppFolders::persistentDataPath();
+  if (name == "cache") return AppFolders::temporaryCachePath();
+  if (name == "pictures") {
+    auto* share = dynamic_cast<DesktopShare*>(&Services::share());
+    if (!share) throw ScriptError("the share service has no pictures folder");
+    return share->folder().string();
+  }
+  throw ScriptError("unknown folder '" + name + "' (data, cache or pictures)");
+}
+
+json FileNamesJson(const std::string& folder) {
+  json names = json::array();
+  for (const std::string& f : Files::ListFiles(folder)) names.push_back(std::filesystem::path(f).filename().string());
+  return names;
+}
+
+void AnswerPermission(const Line& l) {
+  DesktopPermissionSettings parsed;
+  if (l.size() != 4 || !ParsePermissionSetting(l[2] + "=" + l[3], parsed) || parsed.answers.size() != 1)
+    throw ScriptError("usage: answer permission NAME allowed|denied|never");
+  auto* permissions = dynamic_cast<DesktopPermissions*>(&Services::permissions());
+  if (!permissions) throw ScriptError("the permission service cannot be scripted");
+  permissions->SetAnswer(parsed.answers.begin()->first, parsed.answers.begin()->second);
+}
+
 const ScenarioRunner::Command kCommands[] = {
     {"load", "load NAME", "switches to that scene now; a failed load fails the run",
      [](Game& g, const Line& l) {
@@ -207,6 +240,9 @@ const ScenarioRunner::Command kCommands[] = {
        double since = Time::unscaledTime();
        DateTime::SetNowProvider([base, since] { return base.AddSeconds(Time::unscaledTime() - since); });
      }},
+    {"answer permission", "answer permission NAME allowed|denied|never",
+     "the device's answer to later requests for the permission (short or full name)",
+     [](Game&, const Line& l) { AnswerPermission(l); }},
     {"seed", "seed N", "seeds the game's random numbers",
      [](Game&, const Line& l) { Random::InitState(static_cast<uint32_t>(WholeNumber(l[1], "a seed", 0, 4294967295LL))); }},
     {"set field", "set field PATH TYPE FIELD JSON", "sets a registered field in the data file format",
@@ -335,6 +371,8 @@ const ScenarioRunner::Command kCommands[] = {
     {"expect color", "expect color PATH PROPERTY JSON", "a colour of the shown material, within 1e-4", ExpectColor},
     {"expect texture", "expect texture PATH PROPERTY NAME|null", "the texture in a slot of the shown material", ExpectTexture},
     {"expect sprite", "expect sprite PATH NAME|null", "the sprite an object's sprite renderer shows", ExpectSprite},
+    {"expect files", "expect files data|cache|pictures JSON", "the names of the files in that folder, sorted",
+     [](Game&, const Line& l) { ExpectJson(l.Rest(2), FileNamesJson(FolderNamed(l[2]))); }},
     {"expect errors", "expect errors N", "exactly N errors have been logged",
      [](Game&, const Line& l) {
        int64_t want = WholeNumber(l[2], "an error count", 0, INT_MAX);

@@ -65,6 +65,11 @@ std::string AppFolders::preferencesFile() {
   return Made(XdgBase("XDG_CONFIG_HOME", ".config") + "/" + AppName) + "/preferences.sqlite";
 }
 
+std::string AppFolders::profilePicturesPath() {
+  if (auto p = Profile()) return *p + "/pictures";
+  return {};
+}
+
 void AppFolders::UseProfile(const std::string& dir) {
   if (dir.empty()) throw IOException("the profile folder is empty");
   std::error_code ec;

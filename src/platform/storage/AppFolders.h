@@ -18,6 +18,9 @@ class AppFolders {
   static std::string persistentDataPath();   // app data folder
   static std::string temporaryCachePath();   // cache folder; its files may vanish between runs
   static std::string preferencesFile();      // the SQLite file of the preference store
+  // With a profile, DIR/pictures (shared files and gallery pictures, made when first written);
+  // empty without one, where the desktop's own Pictures folder is used.
+  static std::string profilePicturesPath();
 
   // Data in DIR/data, cache in DIR/cache, preferences in DIR/prefs/preferences.sqlite. Relative
   // folders are taken from the working directory. Throws IOException when DIR cannot be made.
