@@ -10,7 +10,7 @@
 #include "mechanics/BoltCarrier.h"
 #include "mechanics/MechanismTrace.h"
 #include "mechanics/rig/MechanismRig.h"
-#include "mechanics/rig/ScriptedDragSource.h"
+#include "mechanics/ScriptedDragSource.h"
 #include "platform/audio/GeneratedSounds.h"
 #include "platform/core/Screen.h"
 #include "platform/core/TestWorld.h"
