@@ -9,7 +9,7 @@
 
 #include "mechanics/BoltCarrier.h"
 #include "mechanics/MechanismTrace.h"
-#include "mechanics/rig/MechanismRig.h"
+#include "mechanics/gun/GunWithMagazine.h"
 #include "mechanics/ScriptedDragSource.h"
 #include "platform/audio/GeneratedSounds.h"
 #include "platform/core/Screen.h"
@@ -55,14 +55,16 @@ class RigTest : public WorldTest {
     SceneObject& r = Instantiate(*tpl, Vector3{0, 0.3f, 0}, Quaternion::identity());
     r.SetName(name);
     rigObject = &r;
-    rig = r.GetComponent<MechanismRig>();
+    gun = r.GetComponent<GunWithMagazine>();
     trace = r.GetComponent<MechanismTrace>();
-    carrier = rig->boltCarrier.Get();
+    carrier = gun->boltCarrier();
+    // The parts' tests keep the gun level: its tilt while the bolt is drawn has tests of its own.
+    if (!tilt) gun->_boltCarrierDetails.endRotation = gun->_boltCarrierDetails.startRotation;
     return r;
   }
   void Connect() {
-    rig->Connect(&source);
-    Step(1);  // Start: full magazine, the carrier feeds from it
+    gun->SetTouchSource(&source);
+    Step(2);  // Start: the gun sets itself up, full magazine, the carrier feeds from it
   }
   SceneObject& Find(const std::string& path) const {
     Transform* t = rigObject->transform().Find(path);
@@ -108,7 +110,8 @@ class RigTest : public WorldTest {
   std::unique_ptr<Resources> resources;
   ScriptedDragSource source;
   SceneObject* rigObject = nullptr;
-  MechanismRig* rig = nullptr;
+  GunWithMagazine* gun = nullptr;
+  bool tilt = false;  // the gun tilts as its data says
   MechanismTrace* trace = nullptr;
   BoltCarrier* carrier = nullptr;
 };

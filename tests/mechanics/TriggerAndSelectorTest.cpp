@@ -18,7 +18,7 @@ class TriggerTest : public RigTest {
     RigTest::SetUp();
     MakeRig();
     Connect();
-    trigger = rig->trigger.Get();
+    trigger = gun->MTriggerHolder();
     trigger->OnTriggerActivated.Add([this] { ++activated; });
     trigger->OnTriggerDeActivated.Add([this] { ++deactivated; });
     trigger->OnTriggerReturned.Add([this] { ++returned; });
@@ -122,7 +122,7 @@ TEST_F(TriggerTest, OnSafeTheTriggerMovesButNothingFires) {
   ASSERT_TRUE(carrier->loaded());
   PullTo(25);
   EXPECT_EQ(activated, 1);
-  EXPECT_EQ(rig->shots(), 0);
+  EXPECT_EQ(gun->shots(), 0);
   EXPECT_TRUE(carrier->loaded());
 }
 
@@ -171,7 +171,7 @@ class SelectorTest : public RigTest {
     RigTest::SetUp();
     MakeRig();
     Connect();
-    selector = rig->safetySwitch.Get();
+    selector = gun->MSafetySwitchDetails().safetySwitch.Get();
   }
   void Tap() { source.Tap(selector->_touchableGO.Get()); }
   SafetySwitch* selector = nullptr;
@@ -227,7 +227,7 @@ class PortCoverTest : public RigTest {
     RigTest::SetUp();
     MakeRig();
     Connect();
-    gate = rig->bulletGate.Get();
+    gate = gun->_bulletGate.Get();
   }
   BulletGate* gate = nullptr;
 };

@@ -34,6 +34,7 @@ void Gun::StopTilt() {
 }
 
 void Gun::OnBoltMoveStart() {
+  if (BulletGate* g = _bulletGate.Get(); g && !g->open()) g->SetOpen(true);  // the bolt pushes the cover open
   PullWithPushSmoother* smoother = _pullWithPushSmoother->get();
   BoltCarrier* c = boltCarrier();
   if (!smoother || !c) return;

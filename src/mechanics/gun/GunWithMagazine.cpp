@@ -44,6 +44,7 @@ void GunWithMagazine::OnReturnReturned() {
 
 void GunWithMagazine::OnMagazineLeaved() {
   SubscribeMagazine(false);
+  if (BoltCarrier* c = boltCarrier()) c->bulletProvider = nullptr;  // nothing feeds while it is away
   if (MagazineHolder* m = magazineHolder()) m->ReloadMagazine([this] { ReloadAnimation(); });
 }
 
