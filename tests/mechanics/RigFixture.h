@@ -9,6 +9,8 @@
 
 #include "mechanics/BoltCarrier.h"
 #include "mechanics/MechanismTrace.h"
+#include "mechanics/TriggerHolder.h"
+#include "platform/core/Mathf.h"
 #include "mechanics/gun/GunWithMagazine.h"
 #include "mechanics/ScriptedDragSource.h"
 #include "platform/audio/GeneratedSounds.h"
@@ -58,6 +60,7 @@ class RigTest : public WorldTest {
     gun = r.GetComponent<GunWithMagazine>();
     trace = r.GetComponent<MechanismTrace>();
     carrier = gun->boltCarrier();
+    trigger = gun->MTriggerHolder();
     // The parts' tests keep the gun level: its tilt while the bolt is drawn has tests of its own.
     if (!tilt) gun->_boltCarrierDetails.endRotation = gun->_boltCarrierDetails.startRotation;
     return r;
@@ -106,6 +109,39 @@ class RigTest : public WorldTest {
     DragBoltTo(1.0f);
     ReleaseAndSettle();
   }
+
+  // The trigger, worked by a finger circling its pivot on the screen (set `trigger` and `pivot` first).
+  static Vector2 ScreenOf(Vector3 p) {
+    Vector3 s = Camera::main()->WorldToScreenPoint(p);
+    return {s.x, s.y};
+  }
+  // Sweeps the pointer around the pivot on screen until the blade reads `angle`.
+  void PullTo(float angle) {
+    if (!pressed) {
+      source.Press(trigger->touchableGO.Get(), pivot + Vector2{0, -80});
+      pressed = true;
+    }
+    for (int i = 0; i < 400 && std::fabs(trigger->currentAngle() - angle) > 0.05f; ++i) {
+      float before = trigger->currentAngle();
+      float step = std::clamp(angle - before, -0.5f, 0.5f) * sign;
+      Vector2 r = source.pointer - pivot;
+      float c = std::cos(step * Mathf::Deg2Rad), s = std::sin(step * Mathf::Deg2Rad);
+      source.MoveBy(pivot + Vector2{r.x * c - r.y * s, r.x * s + r.y * c} - source.pointer);
+      if ((trigger->currentAngle() - before) * (angle - before) <= 0) sign = -sign;  // the screen turns the other way
+    }
+  }
+  // Turns the pointer about the pivot by `degrees` in the direction that pulls.
+  void SweepBy(float degrees) {
+    for (int i = 0; i < 20; ++i) {
+      Vector2 r = source.pointer - pivot;
+      float a = degrees / 20 * sign * Mathf::Deg2Rad;
+      source.MoveBy(pivot + Vector2{r.x * std::cos(a) - r.y * std::sin(a), r.x * std::sin(a) + r.y * std::cos(a)} - source.pointer);
+    }
+  }
+  TriggerHolder* trigger = nullptr;
+  Vector2 pivot;
+  float sign = 1;
+  bool pressed = false;
 
   std::unique_ptr<Resources> resources;
   ScriptedDragSource source;
