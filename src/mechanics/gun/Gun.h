@@ -155,6 +155,7 @@ class Gun : public ISceneBehaviour, public IRefreshable, public ISaveable, publi
   virtual void ShootTheBullet(std::function<void()> onFinished);
   // The buttons' operations: a scripted finger works the part as a touch would.
   void FireManually(ITaskCompleted* task);
+  void FireOnce() { FireManually(nullptr); }  // a pull let go as soon as it fired: a plain button
   virtual void LoadManually();
   void SwitchFireModeManually();
   virtual void ReloadManually() {}

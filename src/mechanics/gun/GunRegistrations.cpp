@@ -54,6 +54,7 @@ void DescribeGunFields(TypeBuilder<T>& type) {
       .Field("startWithInteraction", &Gun::startWithInteraction);
   type.Operation("Init", &Gun::Init)
       .Operation("ReadyToReload", &Gun::ReadyToReload)
+      .Operation("FireOnce", &Gun::FireOnce)
       .Operation("LoadManually", &Gun::LoadManually)
       .Operation("SwitchFireModeManually", &Gun::SwitchFireModeManually)
       .Operation("ReloadManually", &Gun::ReloadManually)
