@@ -3,7 +3,10 @@
 // faults its first design had.
 #include "mechanics/RigFixture.h"
 
+#include <optional>
+
 #include "mechanics/BulletProvider.h"
+#include "mechanics/gun/GunWithoutMagazine.h"
 #include "mechanics/MagazineHolder.h"
 #include "mechanics/SafetySwitch.h"
 #include "motion/TransformRoutine.h"
@@ -304,6 +307,63 @@ TEST_F(GunTest, EachFeedTakesFromTheSourceTheHolderHasActiveNow) {
   Load();
   EXPECT_EQ(store.currentBullets(), before - 1);
   EXPECT_EQ(Count("feed", std::to_string(before - 1) + " left"), 1);
+}
+
+}  // namespace
+}  // namespace fs::testing
+
+namespace fs::testing {
+namespace {
+
+// An internal feed, loaded a few rounds at a time by its reload.
+class InternalFeedTest : public WorldTest {
+ protected:
+  void SetUp() override {
+    WorldTest::SetUp();
+    SceneObject& o = SceneObject::Create("Shotgun");
+    store = &o.AddComponent<SimpleBulletProvider>();
+    store->_maxBullets = 5;
+    store->_maxReloadableBullet = 2;
+    holder = &o.AddComponent<BulletProviderHolder>();
+    holder->_bulletProvider = {store};
+    anim = &o.AddComponent<Animation>();
+    clip.length = 0.5f;
+    clip.curves.push_back({"", "localEulerAngles.z", AnimationCurve::Linear(0, 0, 0.5f, 0)});
+    gun = &o.AddComponent<GunWithoutMagazine>();
+    gun->_bulletProviderHolder = holder;
+    gun->mAnimation = anim;
+    gun->_reloadDetails.reloadClip = &clip;
+    Step(1);
+  }
+  SimpleBulletProvider* store = nullptr;
+  BulletProviderHolder* holder = nullptr;
+  Animation* anim = nullptr;
+  AnimationClip clip;
+  GunWithoutMagazine* gun = nullptr;
+};
+
+TEST_F(InternalFeedTest, AReloadWithRoomLoadsItsAmountPlaysTheClipAndReportsTrue) {
+  store->SetCurrentBullets(1);
+  std::optional<bool> result;
+  gun->Reload([&](bool ok) { result = ok; });
+  EXPECT_EQ(gun->CurrentMode(), Gun::Mode::RELOADING);
+  EXPECT_EQ(store->currentBullets(), 3);
+  EXPECT_FALSE(result.has_value());  // not before the clip has played
+  for (int i = 0; i < 60 && !result; ++i) Step(1);
+  ASSERT_TRUE(result.has_value());
+  EXPECT_TRUE(*result);
+  EXPECT_EQ(gun->CurrentMode(), Gun::Mode::NONE);
+  EXPECT_EQ(anim->GetState(clip.name()), nullptr);  // the clip is taken off again
+}
+
+TEST_F(InternalFeedTest, AReloadOfAFullFeedReportsFalseAtOnceAndChangesNothing) {
+  store->SetCurrentBullets(5);
+  std::optional<bool> result;
+  gun->Reload([&](bool ok) { result = ok; });
+  ASSERT_TRUE(result.has_value());
+  EXPECT_FALSE(*result);
+  EXPECT_EQ(gun->CurrentMode(), Gun::Mode::NONE);
+  EXPECT_EQ(store->currentBullets(), 5);
 }
 
 }  // namespace
