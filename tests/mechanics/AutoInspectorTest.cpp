@@ -7,6 +7,7 @@
 #include "mechanics/gun/AutoInspectPoints.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/TestWorld.h"
+#include "platform/data/Resources.h"
 
 namespace fs::testing {
 namespace {
@@ -77,6 +78,17 @@ TEST_F(AutoInspectorTest, ATourWithoutPointsFliesStraightToItsEnd) {
   ASSERT_TRUE(finished);
   EXPECT_EQ(seen.back(), (Vector3{0, 2, 0}));
   for (Vector3 v : seen) EXPECT_NEAR(v.x, 0.0f, 1e-6f);  // on the line, never toward a missing point
+}
+
+TEST_F(AutoInspectorTest, TheGameTemplateShapesEveryLegWithCurvesThatStartAboveZero) {
+  Resources resources(FS_SOURCE_ASSETS);  // the current resources while it lives
+  AutoInspector& inspector = AutoInspector::Create();
+  for (const AnimationCurve* c : {&inspector.beforeInspectCurve, &inspector.inspectCurve, &inspector.afterInspectCurve}) {
+    ASSERT_GE(c->length(), 2u);
+    EXPECT_GT(c->Evaluate(0), 0.0f);
+  }
+  Destroy(&inspector.sceneObject());
+  Step(1);
 }
 
 }  // namespace
