@@ -292,6 +292,31 @@ TEST_F(GunTest, AMagazineDroppedComesBackRefilledAfterTheClipAndFeedsTheNextRoun
   EXPECT_EQ(Count("feed", "29 left"), 1);
 }
 
+TEST_F(GunTest, AMagazineLetGoShortOfItsLeavePointSlidesHomeAndTheReloadEnds) {
+  Start();
+  MagazineHolder& holder = *gun->magazineHolder();
+  size_t leaved = holder.OnMagazineLeaved.HandlerCount(), returned = holder.OnReturnReturned.HandlerCount();
+  Transform& handle = *holder.magazineHandle;
+  source.Press(&mag().sceneObject());
+  for (int i = 0; i < 5; ++i) {
+    source.MoveWorld(handle, holder.MoveDirection() * 0.003f);
+    Step(1);
+  }
+  ASSERT_FALSE(holder.ableToDropMagazine());
+  EXPECT_EQ(gun->CurrentMode(), Mode::RELOADING);
+  EXPECT_FALSE(trigger->enableInteraction());
+  source.Release();
+  EXPECT_EQ(gun->CurrentMode(), Mode::RELOADING);  // until the magazine is home
+  for (int i = 0; i < 240 && gun->CurrentMode() != Mode::NONE; ++i) Step(1);
+  EXPECT_EQ(gun->CurrentMode(), Mode::NONE);
+  EXPECT_EQ(Count("magazine", "back"), 1);
+  EXPECT_EQ(Count("reload", "clip"), 0);
+  EXPECT_TRUE(trigger->enableInteraction());
+  // The touch's subscriptions went with it.
+  EXPECT_EQ(holder.OnMagazineLeaved.HandlerCount(), leaved);
+  EXPECT_EQ(holder.OnReturnReturned.HandlerCount(), returned);
+}
+
 TEST_F(GunTest, EachFeedTakesFromTheSourceTheHolderHasActiveNow) {
   Start();
   // The builder fits another magazine: the first one's object goes off, the other is current.

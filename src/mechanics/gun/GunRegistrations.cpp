@@ -84,6 +84,7 @@ FS_REGISTER_RECORD(Gun::ShootDetails) {
       .Field("gunLoweringInterval", &Gun::ShootDetails::gunLoweringInterval);
 }
 
+FS_REGISTER_COMPONENT(Gun) { DescribeGunFields(type); }
 FS_REGISTER_COMPONENT(GunWithMagazine) { DescribeGunFields(type); }
 FS_REGISTER_COMPONENT(GunWithoutMagazine) {
   DescribeGunFields(type);
