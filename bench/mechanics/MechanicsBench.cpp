@@ -29,8 +29,10 @@ void BM_FiftyRigsMidCycle(benchmark::State& state) {
   box.center = {0, -0.05f, 0};
   const SceneObject* tpl = resources.Template("Rig/Receiver");
   for (int i = 0; i < 50; ++i) {
-    SceneObject& rig = Instantiate(*tpl, Vector3{static_cast<float>(i % 10) * 1.0f, 0.3f, static_cast<float>(i / 10) * 1.0f},
-                                   Quaternion::identity());
+    // Each on a mount: the recoil clip moves the gun in its parent's space.
+    SceneObject& mount = SceneObject::Create("Mount");
+    mount.transform().SetPosition({static_cast<float>(i % 10) * 1.0f, 0.3f, static_cast<float>(i / 10) * 1.0f});
+    SceneObject& rig = Instantiate(*tpl, mount.transform().position(), Quaternion::identity(), &mount.transform());
     auto& demo = rig.AddComponent<RigDemo>();
     demo.interval = static_cast<float>(state.range(0)) / 1000.0f;
     demo.startDelay = 0.013f * static_cast<float>(i);  // out of step with each other

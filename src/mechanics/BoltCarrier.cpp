@@ -325,6 +325,7 @@ void BoltCarrier::Feed(bool traced) {
   returnLocked = false;
   // A cartridge already on the feed path stays the one being fed.
   if (!currentBullet()) {
+    if (BulletProviderHolder* h = providerHolder.Get(); h && bulletProvider) bulletProvider = h->bulletProvider();
     BulletProvider* provider = bulletProvider.Get();
     if (provider && provider->TakeBullet()) {
       _currentBullet = MakeBullet();

@@ -15,6 +15,7 @@
 
 #include "mechanics/Bullet.h"
 #include "mechanics/BulletProvider.h"
+#include "mechanics/BulletProviderHolder.h"
 #include "mechanics/NotCopied.h"
 #include "mechanics/WayPath.h"
 #include "motion/Interaction.h"
@@ -65,6 +66,9 @@ class BoltCarrier : public Component, public IInteractable, public DataChecked {
   // Set by the gun; a factor at or below 0 would stop the action for ever: ArgumentException.
   void SetSpeedFactor(float factor);
   Ref<BulletProvider> bulletProvider;  // nullptr during a reload
+  // When set, each feed takes from the holder's active source (the builder may have switched
+  // magazines since), unless bulletProvider is detached for a reload.
+  Ref<BulletProviderHolder> providerHolder;
   bool lockedBullet = false;           // the current cartridge sits in the chamber
   bool returnLocked = false;           // the next return stops at the hold-open point
   bool playSoundOnce = false;          // the pull sound played; the release sound is due

@@ -29,7 +29,10 @@ class KindTest : public RigTest {
     base.SetEnabled(false);
     if (configure) configure(kind);
     action.SetActive(true);
-    rig->boltCarrier = &kind;
+    // The gun hears the carrier it is activated with: swapped while switched off, as a builder would.
+    gun->SetEnabled(false);
+    gun->_boltCarrierDetails.boltCarrier = &kind;
+    gun->SetEnabled(true);
     carrier = &kind;
     Connect();
     return kind;
@@ -44,8 +47,8 @@ class KindTest : public RigTest {
 
 TEST_F(KindTest, AkOnSafeStopsTheHandleAtTheSafeLimitAndAFireModeFreesIt) {
   auto& ak = MakeKindRig<AkBoltCarrier>([this](AkBoltCarrier& k) { k.maxHandlePointAtSafetyLocked = &Point("SafeLimit", {0, 0, -0.04f}); });
-  ASSERT_EQ(ak.safetySwitch(), rig->safetySwitch.Get());  // handed over by the rig, as the rifle does
-  ASSERT_EQ(rig->safetySwitch->safetyMode, Mode::LOCK);
+  ASSERT_EQ(ak.safetySwitch(), gun->MSafetySwitchDetails().safetySwitch.Get());  // handed over by the rig, as the rifle does
+  ASSERT_EQ(gun->MSafetySwitchDetails().safetySwitch->safetyMode, Mode::LOCK);
   PressBolt();
   DragBoltTo(1.0f, 80);
   EXPECT_NEAR(ak.normalized(), 0.6f / 1.3f, 0.01f);  // 6 of 13 cm
@@ -53,7 +56,7 @@ TEST_F(KindTest, AkOnSafeStopsTheHandleAtTheSafeLimitAndAFireModeFreesIt) {
   ReleaseAndSettle();
   EXPECT_EQ(ak.normalized(), 0.0f);
 
-  rig->safetySwitch->safetyMode = Mode::CONTINUES;
+  gun->MSafetySwitchDetails().safetySwitch->safetyMode = Mode::CONTINUES;
   CycleBolt();
   EXPECT_EQ(Count("feed"), 1);
   EXPECT_TRUE(ak.loaded());
@@ -91,18 +94,20 @@ TEST_F(KindTest, CarbineChargingHandleHasFreeTravelThenDragsTheBoltAndStaysForwa
 
   CycleBolt();
   ASSERT_TRUE(ar.loaded());
-  Vector3 before = handle.position();
-  rig->safetySwitch->safetyMode = Mode::SINGLE;
-  rig->Fire();
+  // In the action's space: the recoil moves the whole gun.
+  auto inAction = [&] { return ar.transform().InverseTransformPoint(handle.position()); };
+  Vector3 before = inAction();
+  gun->MSafetySwitchDetails().safetySwitch->safetyMode = Mode::SINGLE;
+  gun->ShootTheBullet({});
   bool moved = false;
   for (int i = 0; i < 90; ++i) {
     Step(1);
-    moved = moved || !(handle.position() == before);
+    moved = moved || (inAction() - before).magnitude() > 1e-5f;
   }
   EXPECT_FALSE(moved);  // a shot cycles the bolt only
   EXPECT_TRUE(ar.loaded());
   EXPECT_EQ(Count("eject", "case"), 1);
-  EXPECT_TRUE(rig->bulletGate->open());  // the cover popped on the first bolt movement
+  EXPECT_TRUE(gun->_bulletGate->open());  // the cover popped on the first bolt movement
 }
 
 class SniperTest : public KindTest {

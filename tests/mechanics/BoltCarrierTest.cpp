@@ -61,9 +61,9 @@ TEST_F(BoltCarrierTest, AnEmptyMagazineHoldsTheBoltOpenAndLimitsItsTravel) {
   magazine().SetCurrentBullets(1);
   CycleBolt();
   ASSERT_TRUE(carrier->loaded());
-  rig->safetySwitch->safetyMode = SafetySwitch::SafetyMode::SINGLE;
-  rig->Fire();  // the last round: the action cycles by itself and finds the magazine empty
-  EXPECT_EQ(rig->shots(), 1);
+  gun->MSafetySwitchDetails().safetySwitch->safetyMode = SafetySwitch::SafetyMode::SINGLE;
+  gun->ShootTheBullet({});  // the last round: the action cycles by itself and finds the magazine empty
+  EXPECT_EQ(gun->shots(), 1);
   for (int i = 0; i < 120 && carrier->currentState() != State::RETURN_LOCKED; ++i) Step(1);
   EXPECT_EQ(carrier->currentState(), State::RETURN_LOCKED);
   EXPECT_EQ(Count("eject", "case"), 1);

@@ -15,7 +15,7 @@ class MagazineTest : public RigTest {
     RigTest::SetUp();
     MakeRig();
     Connect();
-    holder = rig->magazineHolder.Get();
+    holder = gun->magazineHolder();
   }
   Transform& handle() const { return *holder->magazineHandle; }
   // Drags the magazine out along its path until its progress passes `progress` of the path.
@@ -124,8 +124,9 @@ TEST_F(MagazineTest, ReleasedPastTheLeavePointItDropsAndAFullOneComesBack) {
   EXPECT_EQ(holder->currentState(), MagazineHolder::State::NONE);
   EXPECT_EQ(magazine().currentBullets(), 30);
   EXPECT_EQ(magazine().transform().parent(), &handle());
-  // The handle stays at the end of its path after a drop; the rig gives touch back.
+  // The handle stays at the end of its path after a drop; the gun gives touch back when its reload ends.
   EXPECT_EQ(handle().position(), holder->magHandleMaximumPoint->position());
+  for (int i = 0; i < 120 && Count("reload", "finished") == 0; ++i) Step(1);
   EXPECT_TRUE(holder->enableInteraction());
   EXPECT_EQ(carrier->bulletProvider.Get(), &magazine());
 }

@@ -86,7 +86,7 @@ TEST_P(RigDataTest, IsRefusedWithOneErrorAndTheRestLoads) {
   // And it runs: instantiated in a world, the other parts still work without the refused one.
   SceneObject& live = Instantiate(*root, Vector3{0, 0.3f, 0}, Quaternion::identity());
   EXPECT_NO_THROW(Step(10));
-  EXPECT_NE(live.GetComponentInChildren<MechanismRig>(), nullptr);
+  EXPECT_NE(live.GetComponentInChildren<GunWithMagazine>(), nullptr);
 }
 
 const BadData kBadData[] = {
@@ -110,8 +110,8 @@ const BadData kBadData[] = {
      "Receiver/MagazineWell", "MagazineHolder.magHandleLeavePoint"},
     {"a magazine that never leaves", [](json& d) { Fields(d, "MagazineWell", "MagazineHolder")["magLeaveSpeed"] = -1; },
      "Receiver/MagazineWell", "MagazineHolder.magLeaveSpeed"},
-    {"an action that never moves", [](json& d) { Fields(d, "", "MechanismRig")["shootingSpeedFactor"] = 0; }, "Receiver",
-     "MechanismRig.shootingSpeedFactor"},
+    {"an action that never moves", [](json& d) { Fields(d, "", "GunWithMagazine")["shootingSpeedFactor"] = 0; }, "Receiver",
+     "GunWithMagazine.shootingSpeedFactor"},
     {"a lever short of a position",
      [](json& d) {
        auto& p = Fields(d, "Selector", "SafetySwitch")["positionPoints"];

@@ -9,8 +9,10 @@
 
 #include "mechanics/BoltCarrier.h"
 #include "mechanics/MechanismTrace.h"
-#include "mechanics/rig/MechanismRig.h"
-#include "mechanics/rig/ScriptedDragSource.h"
+#include "mechanics/TriggerHolder.h"
+#include "platform/core/Mathf.h"
+#include "mechanics/gun/GunWithMagazine.h"
+#include "mechanics/ScriptedDragSource.h"
 #include "platform/audio/GeneratedSounds.h"
 #include "platform/core/Screen.h"
 #include "platform/core/TestWorld.h"
@@ -55,14 +57,17 @@ class RigTest : public WorldTest {
     SceneObject& r = Instantiate(*tpl, Vector3{0, 0.3f, 0}, Quaternion::identity());
     r.SetName(name);
     rigObject = &r;
-    rig = r.GetComponent<MechanismRig>();
+    gun = r.GetComponent<GunWithMagazine>();
     trace = r.GetComponent<MechanismTrace>();
-    carrier = rig->boltCarrier.Get();
+    carrier = gun->boltCarrier();
+    trigger = gun->MTriggerHolder();
+    // The parts' tests keep the gun level: its tilt while the bolt is drawn has tests of its own.
+    if (!tilt) gun->_boltCarrierDetails.endRotation = gun->_boltCarrierDetails.startRotation;
     return r;
   }
   void Connect() {
-    rig->Connect(&source);
-    Step(1);  // Start: full magazine, the carrier feeds from it
+    gun->SetTouchSource(&source);
+    Step(2);  // Start: the gun sets itself up, full magazine, the carrier feeds from it
   }
   SceneObject& Find(const std::string& path) const {
     Transform* t = rigObject->transform().Find(path);
@@ -105,10 +110,44 @@ class RigTest : public WorldTest {
     ReleaseAndSettle();
   }
 
+  // The trigger, worked by a finger circling its pivot on the screen (set `trigger` and `pivot` first).
+  static Vector2 ScreenOf(Vector3 p) {
+    Vector3 s = Camera::main()->WorldToScreenPoint(p);
+    return {s.x, s.y};
+  }
+  // Sweeps the pointer around the pivot on screen until the blade reads `angle`.
+  void PullTo(float angle) {
+    if (!pressed) {
+      source.Press(trigger->touchableGO.Get(), pivot + Vector2{0, -80});
+      pressed = true;
+    }
+    for (int i = 0; i < 400 && std::fabs(trigger->currentAngle() - angle) > 0.05f; ++i) {
+      float before = trigger->currentAngle();
+      float step = std::clamp(angle - before, -0.5f, 0.5f) * sign;
+      Vector2 r = source.pointer - pivot;
+      float c = std::cos(step * Mathf::Deg2Rad), s = std::sin(step * Mathf::Deg2Rad);
+      source.MoveBy(pivot + Vector2{r.x * c - r.y * s, r.x * s + r.y * c} - source.pointer);
+      if ((trigger->currentAngle() - before) * (angle - before) <= 0) sign = -sign;  // the screen turns the other way
+    }
+  }
+  // Turns the pointer about the pivot by `degrees` in the direction that pulls.
+  void SweepBy(float degrees) {
+    for (int i = 0; i < 20; ++i) {
+      Vector2 r = source.pointer - pivot;
+      float a = degrees / 20 * sign * Mathf::Deg2Rad;
+      source.MoveBy(pivot + Vector2{r.x * std::cos(a) - r.y * std::sin(a), r.x * std::sin(a) + r.y * std::cos(a)} - source.pointer);
+    }
+  }
+  TriggerHolder* trigger = nullptr;
+  Vector2 pivot;
+  float sign = 1;
+  bool pressed = false;
+
   std::unique_ptr<Resources> resources;
   ScriptedDragSource source;
   SceneObject* rigObject = nullptr;
-  MechanismRig* rig = nullptr;
+  GunWithMagazine* gun = nullptr;
+  bool tilt = false;  // the gun tilts as its data says
   MechanismTrace* trace = nullptr;
   BoltCarrier* carrier = nullptr;
 };

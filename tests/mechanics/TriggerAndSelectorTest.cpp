@@ -18,43 +18,12 @@ class TriggerTest : public RigTest {
     RigTest::SetUp();
     MakeRig();
     Connect();
-    trigger = rig->trigger.Get();
+    trigger = gun->MTriggerHolder();
     trigger->OnTriggerActivated.Add([this] { ++activated; });
     trigger->OnTriggerDeActivated.Add([this] { ++deactivated; });
     trigger->OnTriggerReturned.Add([this] { ++returned; });
     pivot = ScreenOf(trigger->triggerPivot());
   }
-  static Vector2 ScreenOf(Vector3 p) {
-    Vector3 s = Camera::main()->WorldToScreenPoint(p);
-    return {s.x, s.y};
-  }
-  // Sweeps the pointer around the pivot on screen until the blade reads `angle`.
-  void PullTo(float angle) {
-    if (!pressed) {
-      source.Press(trigger->touchableGO.Get(), pivot + Vector2{0, -80});
-      pressed = true;
-    }
-    for (int i = 0; i < 400 && std::fabs(trigger->currentAngle() - angle) > 0.05f; ++i) {
-      float before = trigger->currentAngle();
-      float step = std::clamp(angle - before, -0.5f, 0.5f) * sign;
-      Vector2 r = source.pointer - pivot;
-      float c = std::cos(step * Mathf::Deg2Rad), s = std::sin(step * Mathf::Deg2Rad);
-      source.MoveBy(pivot + Vector2{r.x * c - r.y * s, r.x * s + r.y * c} - source.pointer);
-      if ((trigger->currentAngle() - before) * (angle - before) <= 0) sign = -sign;  // the screen turns the other way
-    }
-  }
-  // Turns the pointer about the pivot by `degrees` in the direction that pulls.
-  void SweepBy(float degrees) {
-    for (int i = 0; i < 20; ++i) {
-      Vector2 r = source.pointer - pivot;
-      float a = degrees / 20 * sign * Mathf::Deg2Rad;
-      source.MoveBy(pivot + Vector2{r.x * std::cos(a) - r.y * std::sin(a), r.x * std::sin(a) + r.y * std::cos(a)} - source.pointer);
-    }
-  }
-  TriggerHolder* trigger = nullptr;
-  Vector2 pivot;
-  float sign = 1;
-  bool pressed = false;
   int activated = 0, deactivated = 0, returned = 0;
 };
 
@@ -122,7 +91,7 @@ TEST_F(TriggerTest, OnSafeTheTriggerMovesButNothingFires) {
   ASSERT_TRUE(carrier->loaded());
   PullTo(25);
   EXPECT_EQ(activated, 1);
-  EXPECT_EQ(rig->shots(), 0);
+  EXPECT_EQ(gun->shots(), 0);
   EXPECT_TRUE(carrier->loaded());
 }
 
@@ -171,7 +140,7 @@ class SelectorTest : public RigTest {
     RigTest::SetUp();
     MakeRig();
     Connect();
-    selector = rig->safetySwitch.Get();
+    selector = gun->MSafetySwitchDetails().safetySwitch.Get();
   }
   void Tap() { source.Tap(selector->_touchableGO.Get()); }
   SafetySwitch* selector = nullptr;
@@ -227,7 +196,7 @@ class PortCoverTest : public RigTest {
     RigTest::SetUp();
     MakeRig();
     Connect();
-    gate = rig->bulletGate.Get();
+    gate = gun->_bulletGate.Get();
   }
   BulletGate* gate = nullptr;
 };

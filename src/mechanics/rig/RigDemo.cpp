@@ -1,13 +1,13 @@
 #include "mechanics/rig/RigDemo.h"
 
-#include "mechanics/rig/MechanismRig.h"
+#include "mechanics/gun/Gun.h"
 #include "platform/core/Time.h"
 #include "platform/data/TypeRegistry.h"
 
 namespace fs {
 
-void RigDemo::Charge(MechanismRig& rig) {
-  BoltCarrier* c = rig.boltCarrier.Get();
+void RigDemo::Charge(Gun& gun) {
+  BoltCarrier* c = gun.boltCarrier();
   _charging = true;
   c->AutoMoveHandleTo(c->maxPosition(), 1.0f, [this, c] { c->ReturnTheHandle([this] { _charging = false; }); });
 }
@@ -24,9 +24,9 @@ void RigDemo::OnDestroy() {
 }
 
 void RigDemo::Update() {
-  MechanismRig* rig = GetComponent<MechanismRig>();
-  BoltCarrier* c = rig ? rig->boltCarrier.Get() : nullptr;
-  SafetySwitch* s = rig ? rig->safetySwitch.Get() : nullptr;
+  Gun* gun = GetComponent<Gun>();
+  BoltCarrier* c = gun ? gun->boltCarrier() : nullptr;
+  SafetySwitch* s = gun ? gun->MSafetySwitchDetails().safetySwitch.Get() : nullptr;
   if (!c || !c->enabled()) return;
   if (_wait < 0) _wait = startDelay;
   _wait -= Time::deltaTime();
@@ -34,10 +34,10 @@ void RigDemo::Update() {
   _wait = interval;
   if (s && s->safetyMode == SafetySwitch::SafetyMode::LOCK) s->safetyMode = SafetySwitch::SafetyMode::SINGLE;
   if (c->loaded()) {
-    rig->Fire();
+    gun->ShootTheBullet({});
   } else if (c->currentState() == BoltCarrier::State::NONE || c->currentState() == BoltCarrier::State::RETURN_LOCKED) {
     if (BulletProvider* p = c->bulletProvider.Get(); p && p->currentBullets() == 0) p->Reload(-1);
-    Charge(*rig);
+    Charge(*gun);
   }
 }
 

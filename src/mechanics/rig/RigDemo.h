@@ -7,7 +7,7 @@
 
 namespace fs {
 
-class MechanismRig;
+class Gun;
 
 class RigDemo final : public Component {
   FS_COMPONENT(RigDemo)
@@ -23,7 +23,7 @@ class RigDemo final : public Component {
   void OnDestroy() override;
 
  private:
-  void Charge(MechanismRig& rig);
+  void Charge(Gun& gun);
   float _wait = -1;
   float _previousTimeScale = -1;  // restored when the demo goes
   bool _charging = false;

@@ -1,5 +1,5 @@
-// Built-in effects of the gun: the muzzle flash and the muzzle smoke. Code for now; they become
-// assets once effect data can be loaded.
+// Reference effects: a muzzle flash and a muzzle smoke built in code, for tests of the simulation.
+// The game's own effects are scene data (a gun's template carries its flash and smoke).
 #pragma once
 
 #include "platform/particles/ParticleModules.h"
