@@ -4,6 +4,7 @@
 #include "activity/gun/LevelManagerSim.h"
 #include "mechanics/gun/GunBuilder.h"
 #include "platform/core/Time.h"
+#include "platform/ui/Graphic.h"
 #include "platform/data/TypeRegistry.h"
 #include "ui/GameButtons.h"
 
@@ -37,10 +38,19 @@ void GunActivityUIManager::OnModeChanged(Mode mode) {
   OnChangeMode(last, mode);
 }
 
+namespace {
+// The button keeps the flag; its background shows it in the button's configured colours.
+void MarkSelected(SelectableButton* button, bool selected) {
+  if (!button) return;
+  button->SetSelected(selected);
+  if (Image* background = button->GetComponent<Image>()) background->color = selected ? button->selectedColor : button->normalColor;
+}
+}  // namespace
+
 void GunActivityUIManager::OnChangeMode(Mode lastMode, Mode currentMode) {
-  if (SelectableButton* b = inspectModeBtn.Get()) b->SetSelected(currentMode == Mode::InspectMode);
-  if (SelectableButton* b = simulatorBtn.Get()) b->SetSelected(currentMode == Mode::SimulationMode);
-  if (SelectableButton* b = buildModeBtn.Get()) b->SetSelected(currentMode == Mode::BuildMode);
+  MarkSelected(inspectModeBtn.Get(), currentMode == Mode::InspectMode);
+  MarkSelected(simulatorBtn.Get(), currentMode == Mode::SimulationMode);
+  MarkSelected(buildModeBtn.Get(), currentMode == Mode::BuildMode);
   // Old mode first, so the new mode's effects win.
   ApplyModeEffects(lastMode);
   ApplyModeEffects(currentMode);
