@@ -3,11 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "activity/CameraController.h"
 #include "activity/LevelManager.h"
+#include "activity/MyCamera.h"
 #include "activity/UIManager.h"
 #include "activity/gun/LevelManagerSim.h"
 #include "persistence/StoreTest.h"
 #include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
 
 namespace fs::testing {
 namespace {
@@ -142,6 +146,28 @@ TEST_F(LevelManagerTest, BackUndoesNewestFirstAndReportsWhenNothingIsLeft) {
   ui.ClearUndo();
   EXPECT_FALSE(ui.Back());
   EXPECT_EQ(first->executed, 0);
+}
+
+// After the idle time without a touch the camera glides back to its base, and not before.
+TEST_F(LevelManagerTest, IdleCameraReturnsToItsBase) {
+  Time::SetFixedDeltaTime(0.04f);
+  auto& cam = SceneObject::Create("Main Camera");
+  cam.SetTag(Camera::MAIN_CAMERA_TAG);
+  cam.AddComponent<Camera>();
+  auto& controller = cam.AddComponent<CameraController>();
+  controller.SetRadius(5);
+  manager->_mCamera = &cam.AddComponent<MyCamera>();
+  Step();
+  controller.MoveCameraDelta(60, 20);  // orbited away by hand
+  const Vector3 away = cam.transform().position();
+  const double left = Time::time();
+  while (cam.transform().position() == away && Time::time() - left < 30) Step(1, 0.04f);
+  const double idle = Time::time() - left;
+  EXPECT_GT(idle, manager->_autoResetTime);
+  EXPECT_LT(idle, manager->_autoResetTime + 1);
+  for (int i = 0; i < 30 * 25 && !(cam.transform().position() == controller.BasePosition()); ++i) Step(1, 0.04f);
+  EXPECT_TRUE(cam.transform().position() == controller.BasePosition());
+  Time::SetFixedDeltaTime(0.02f);
 }
 
 TEST_F(LevelManagerTest, StoredTimeScaleAcceptsFinitePositiveValuesOnly) {
