@@ -184,5 +184,14 @@ TEST_F(LevelManagerTest, StoredTimeScaleAcceptsFinitePositiveValuesOnly) {
   EXPECT_EQ(LevelManagerSim::StoredTimeScale(), 1);
 }
 
+TEST(LevelManagerSimTest, SlowerSpeedsTakeFinerStepsDownToPointThree) {
+  const struct {
+    float scale;
+    std::optional<float> step;
+  } cases[] = {{1, 0.04f}, {0.91f, 0.04f}, {0.9f, 0.02f}, {0.51f, 0.02f}, {0.5f, 0.015f},
+               {0.31f, 0.015f}, {0.3f, std::nullopt}, {0.1f, std::nullopt}};
+  for (const auto& c : cases) EXPECT_EQ(LevelManagerSim::FixedStepForTimeScale(c.scale), c.step) << "scale " << c.scale;
+}
+
 }  // namespace
 }  // namespace fs::testing

@@ -158,14 +158,17 @@ void LevelManagerSim::SetTimeScale() {
   if (!std::isfinite(scale) || scale <= 0) return;
   Time::SetTimeScale(scale);
   DataManager::SetFloat(DataKeys::Timescale.name, scale);
-  float step = 0;
-  if (scale > 0.9f) step = 0.04f;
-  else if (scale > 0.5f) step = 0.02f;
-  else if (scale > 0.3f) step = 0.015f;
-  if (step > 0) {
-    Time::SetFixedDeltaTime(step);
-    ParticleSystem::SetMaximumParticleDeltaTime(step);
+  if (std::optional<float> step = FixedStepForTimeScale(scale)) {
+    Time::SetFixedDeltaTime(*step);
+    ParticleSystem::SetMaximumParticleDeltaTime(*step);
   }
+}
+
+std::optional<float> LevelManagerSim::FixedStepForTimeScale(float scale) {
+  if (scale > 0.9f) return 0.04f;
+  if (scale > 0.5f) return 0.02f;
+  if (scale > 0.3f) return 0.015f;
+  return std::nullopt;
 }
 
 void LevelManagerSim::SetSmokeEffects() {

@@ -4,6 +4,7 @@
 // mode decides whether touch works the gun's parts (simulation only) or orbits the camera.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "activity/LevelManager.h"
@@ -46,6 +47,8 @@ class LevelManagerSim : public Build::LevelManager {
   // The stored simulation speed; anything but a finite positive number reads as 1, so a damaged
   // value cannot freeze every game-time wait.
   static float StoredTimeScale();
+  // The physics and particle step that suits a speed; none at 0.3 and below (left as it is).
+  static std::optional<float> FixedStepForTimeScale(float scale);
 
   void ExitToShootingRange();
   void ExitToRapidshot();
