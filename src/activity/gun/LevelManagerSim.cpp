@@ -14,6 +14,7 @@
 #include "persistence/PrefManagerSim.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Debug.h"
+#include "platform/core/Errors.h"
 #include "platform/core/Quaternion.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
@@ -57,10 +58,15 @@ void LevelManagerSim::Awake() {
 
 void LevelManagerSim::CreateGun() {
   std::string templateName;
-  if (auto details = ResourceManager::GetGunForId(gunId())) {
-    templateName = details->gunTemplate();
-  } else {
-    Debug::LogError("LevelManagerSim: no catalogue gun has the id '" + gunId() + "'");
+  try {
+    if (auto details = ResourceManager::GetGunForId(gunId())) {
+      templateName = details->gunTemplate();
+    } else {
+      Debug::LogError("LevelManagerSim: no catalogue gun has the id '" + gunId() + "'");
+    }
+  } catch (const InvalidOperationException&) {
+    // Opened on its own (a developer's --scene), before the menu set the catalogue up.
+    Debug::LogWarning("LevelManagerSim: the catalogue is not set up; showing the rig gun");
   }
   // The catalogue's guns have no models of their own yet: they are shown as the receiver rig.
   if (templateName.empty()) templateName = FALLBACK_GUN_TEMPLATE;
