@@ -175,7 +175,15 @@ void CameraController::MoveCameraDelta(float yaw, float pitch) {
   const float elevation = 90 - Vector3::Angle(offset, kUp);
   const float allowed = Mathf::Clamp(elevation + pitch, _yRotationBound.x, _yRotationBound.y) - elevation;
   const Quaternion yawRotation = Quaternion::AngleAxis(yaw, kUp);
-  const Vector3 axis = Vector3::Cross(offset, kUp).normalized();
+  Vector3 axis = Vector3::Cross(offset, kUp);
+  // Straight above or below the centre the offset gives no pitch axis: the camera's own right
+  // (level) is the same axis as it is everywhere else, so the camera can tilt off the pole.
+  if (axis.sqrMagnitude() < 1e-12f) {
+    const Vector3 right = t.right();
+    axis = {right.x, 0, right.z};
+    if (axis.sqrMagnitude() < 1e-12f) axis = Vector3::right();
+  }
+  axis = axis.normalized();
   const float height = t.position().y - _center.y;
   Quaternion pitchRotation = Quaternion::identity();
   const bool below = height < std::sin(_yRotationBound.y * Mathf::Deg2Rad) * _radius;

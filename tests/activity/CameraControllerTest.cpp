@@ -3,6 +3,7 @@
 #include "activity/CameraController.h"
 #include "activity/InputController.h"
 #include "platform/core/Mathf.h"
+#include "platform/core/Quaternion.h"
 #include "platform/core/TestWorld.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
@@ -35,6 +36,13 @@ class CameraControllerTest : public WorldTest {
     InputController::_OnDrag.Invoke(delta);
   }
   void Release() { InputController::_OnDragEnd.Invoke({0, 0}); }
+  bool PoseIsFinite() const {
+    const Vector3 p = camera->transform().position();
+    const Quaternion q = camera->transform().rotation();
+    for (float v : {p.x, p.y, p.z, q.x, q.y, q.z, q.w})
+      if (!std::isfinite(v)) return false;
+    return true;
+  }
 
   Camera* camera = nullptr;
   CameraController* controller = nullptr;
@@ -90,6 +98,44 @@ TEST_F(CameraControllerTest, PitchStopsAtTheElevationBounds) {
   EXPECT_NEAR(Elevation(), 45, 1e-2f);
   for (int i = 0; i < 30; ++i) controller->MoveCameraDelta(0, -10);
   EXPECT_NEAR(Elevation(), -20, 1e-2f);
+}
+
+// Straight above or below the centre, offset and up give no pitch axis: the camera must stay a
+// number and still tilt away from the pole.
+TEST_F(CameraControllerTest, OrbitAtThePoleStaysFiniteAndTiltsAway) {
+  controller->_yRotationBound = {-90, 90};
+  for (float height : {5.0f, -5.0f}) {
+    controller->SetCamera(controller->Center() + Vector3{0, height, 0}, 0);
+    const float towards = height > 0 ? 10.0f : -10.0f;  // past the pole: held there
+    for (Vector2 turn : {Vector2{25, 0}, Vector2{10, towards}}) {
+      controller->MoveCameraDelta(turn.x, turn.y);
+      ASSERT_TRUE(PoseIsFinite()) << "height " << height << ", turn " << turn.x << " " << turn.y;
+    }
+    EXPECT_NEAR(std::fabs(Elevation()), 90, 1e-2f);
+    controller->MoveCameraDelta(0, -towards * 3);
+    ASSERT_TRUE(PoseIsFinite());
+    EXPECT_NEAR(Elevation(), height > 0 ? 60 : -60, 1e-2f) << "height " << height;
+    EXPECT_NEAR(Offset().magnitude(), 5, 1e-3f);
+  }
+  // With the centre as the camera's position there is no offset at all.
+  controller->SetCamera(controller->Center(), 0);
+  controller->MoveCameraDelta(10, 10);
+  EXPECT_TRUE(PoseIsFinite());
+}
+
+// Glides along the line of sight (closer, farther, through to the far side) have no sweep plane.
+TEST_F(CameraControllerTest, GlideAlongTheLineOfSightStaysFinite) {
+  for (Vector3 to : {Vector3{0, 0, -2}, Vector3{0, 0, -8}, Vector3{0, 0, 5}}) {
+    controller->SetCamera({0, 0, -5}, 0);
+    bool done = false;
+    controller->MoveCameraTo(to, [&] { done = true; });
+    for (int i = 0; i < 300 && !done; ++i) {
+      Step(1, 0.04f);
+      ASSERT_TRUE(PoseIsFinite()) << "towards " << to.z;
+    }
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(camera->transform().position() == to);
+  }
 }
 
 TEST_F(CameraControllerTest, PinchNarrowsTheViewWithinItsLimits) {

@@ -12,6 +12,7 @@
 #include "app/scenario/ScenarioScript.h"
 #include "app/scenario/TraceCommands.h"
 #include "core/Application.h"
+#include "core/GameManager.h"
 #include "persistence/DataManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/Mixer.h"
@@ -224,6 +225,11 @@ const ScenarioRunner::Command kCommands[] = {
                      ? g.scenes.LoadScene(static_cast<int>(WholeNumber(name.substr(1), "a build index", 0, INT_MAX)))
                      : g.scenes.LoadScene(name);
        if (!ok) throw ExpectationFailed("load failed: " + g.scenes.lastError());
+     }},
+    {"load build", "load build GUN SLOT", "opens the gun scene with that gun and build slot, as the selection scene does",
+     [](Game&, const Line& l) {
+       if (l.size() != 4) throw ScriptError("usage: load build GUN SLOT");
+       GameManager::LoadTheBuild(l[2], static_cast<int>(WholeNumber(l[3], "a build slot", 0, INT_MAX)));
      }},
     {"frames", "frames N", "steps N frames",
      [](Game& g, const Line& l) { g.world.StepFrames(static_cast<int>(WholeNumber(l[1], "a frame count", 0, kMaxFrames)), kFrame); }},
