@@ -1,6 +1,7 @@
 // The modelling operations: bevelled extrusion, revolution (lathe), array and mirror.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "platform/core/Errors.h"
@@ -33,6 +34,17 @@ bool SegmentsTouch(Vector2 a, Vector2 b, Vector2 c, Vector2 d) {
   return onSegment(c, d, a, d1) || onSegment(c, d, b, d2) || onSegment(a, b, c, d3) || onSegment(a, b, d, d4);
 }
 
+// The first pair of edges of a closed polygon that touch other than at a shared corner.
+std::optional<std::pair<size_t, size_t>> FirstCrossing(const std::vector<Vector2>& p) {
+  const size_t n = p.size();
+  for (size_t i = 0; i < n; ++i)
+    for (size_t j = i + 1; j < n; ++j) {
+      if (j == i + 1 || (i == 0 && j == n - 1)) continue;  // neighbours share a corner
+      if (SegmentsTouch(p[i], p[(i + 1) % n], p[j], p[(j + 1) % n])) return std::pair{i, j};
+    }
+  return std::nullopt;
+}
+
 // The polygon without repeated or collinear points, counter-clockwise; refuses fewer than three
 // corners, no area or edges that cross. `what` names the input in the messages.
 std::vector<Vector2> CleanPolygon(const std::vector<Vector2>& in, const std::string& what) {
@@ -54,13 +66,9 @@ std::vector<Vector2> CleanPolygon(const std::vector<Vector2>& in, const std::str
     }
   }
   if (p.size() < 3) throw ArgumentException(what + " encloses no area");
-  const size_t n = p.size();
-  for (size_t i = 0; i < n; ++i)
-    for (size_t j = i + 1; j < n; ++j) {
-      if (j == i + 1 || (i == 0 && j == n - 1)) continue;  // neighbours share a corner
-      if (SegmentsTouch(p[i], p[(i + 1) % n], p[j], p[(j + 1) % n]))
-        throw ArgumentException(what + " crosses itself (edges " + std::to_string(i) + " and " + std::to_string(j) + ")");
-    }
+  if (auto crossing = FirstCrossing(p))
+    throw ArgumentException(what + " crosses itself (edges " + std::to_string(crossing->first) + " and " +
+                            std::to_string(crossing->second) + ")");
   if (std::fabs(SignedArea(p)) < 1e-12f) throw ArgumentException(what + " encloses no area");
   if (SignedArea(p) < 0) std::reverse(p.begin(), p.end());
   return p;
@@ -114,6 +122,13 @@ std::shared_ptr<Mesh> BevelExtrude(const std::vector<Vector2>& outline, float de
     if (mitre.sqrMagnitude() < 0.5f) mitre = b;
     float along = std::max(0.25f, Vector2::Dot(mitre, b));
     inward[i] = mitre * (-1 / along);
+  }
+
+  if (r > 0) {  // the caps are the outline moved in by the bevel: they must stay the same way round
+    std::vector<Vector2> cap(n);
+    for (size_t i = 0; i < n; ++i) cap[i] = poly[i] + inward[i] * r;
+    if (SignedArea(cap) <= 0 || FirstCrossing(cap))
+      throw ArgumentException("A bevel of " + std::to_string(r) + " is too wide for this outline (its caps would turn inside out)");
   }
 
   // The profile across the thickness, back cap to front cap: inset, z, the normal's side and z parts.

@@ -159,6 +159,8 @@ TEST(MeshOperations, ShapesThatCannotBeMadeAreRefusedWithAReason) {
   refuses([] { MeshFactory::BevelExtrude({{0, 0}, {2, 0}, {2, 1}, {1, -1}, {0, 1}}, 0.1f, 0.01f); }, "crosses itself");
   refuses([] { MeshFactory::BevelExtrude({{0, 0}, {1, 0}, {2, 0}}, 0.1f, 0.01f); }, "no area");
   refuses([] { MeshFactory::BevelExtrude({{0, 0}, {1, 0}, {1, 1}}, 0, 0.01f); }, "positive depth");
+  // a rounding wider than a 1 cm strip would turn its caps inside out
+  refuses([] { MeshFactory::BevelExtrude({{0, 0}, {0.2f, 0}, {0.2f, 0.01f}, {0, 0.01f}}, 0.04f, 0.008f); }, "too wide");
   refuses([] { MeshFactory::Revolve({{0, 0}, {0.01f, 0}, {-0.01f, 0.02f}}); }, "crosses the axis");
   refuses([] { MeshFactory::Revolve(kScrew, 0); }, "sweep");
   refuses([] { MeshFactory::Revolve(kScrew, 400); }, "sweep");
