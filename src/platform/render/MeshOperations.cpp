@@ -14,6 +14,9 @@ namespace {
 constexpr float kDegToRad = 0.0174532925f;
 // Neighbouring faces meeting at less than this angle share smoothed normals; sharper corners stay hard.
 const float kCreaseCos = std::cos(35 * kDegToRad);
+// Bounds on counts from data, so a slip of the keyboard cannot ask for a billion triangles.
+constexpr int kMaxSegments = 256;
+constexpr int kMaxArrayCount = 1024;
 
 float SignedArea(const std::vector<Vector2>& p) {
   float a = 0;
@@ -112,7 +115,7 @@ std::shared_ptr<Mesh> BevelExtrude(const std::vector<Vector2>& outline, float de
   std::vector<Vector2> poly = CleanPolygon(outline, "An outline");
   const size_t n = poly.size();
   float r = std::clamp(bevel, 0.0f, depth * 0.5f);
-  int s = r > 0 ? std::max(1, segments) : 0;
+  int s = r > 0 ? std::clamp(segments, 1, kMaxSegments) : 0;
 
   // Each corner moves inward along its mitre as the bevel rounds over (limited at needle corners).
   std::vector<Vector2> inward(n);
@@ -192,7 +195,7 @@ std::shared_ptr<Mesh> Revolve(const std::vector<Vector2>& profile, float sweepDe
     if (p.x < 0) throw ArgumentException("A revolve profile must keep to radius 0 or more (it crosses the axis)");
   std::vector<Vector2> poly = CleanPolygon(profile, "A revolve profile");
   const size_t n = poly.size();
-  segments = std::max(3, segments);
+  segments = std::clamp(segments, 3, kMaxSegments);
   const bool full = sweepDegrees >= 360;
   const float sweep = sweepDegrees * kDegToRad;
   auto onAxis = [&](size_t e) { return poly[e].x < 1e-7f && poly[(e + 1) % n].x < 1e-7f; };
@@ -249,7 +252,8 @@ std::shared_ptr<Mesh> Translate(const Mesh& mesh, Vector3 offset) {
 }
 
 std::shared_ptr<Mesh> Array(const Mesh& mesh, int count, Vector3 step) {
-  if (count < 1) throw ArgumentException("An array needs a count of at least 1");
+  if (count < 1 || count > MeshFactory::kMaxArrayCount)
+    throw ArgumentException("An array needs a count from 1 to " + std::to_string(MeshFactory::kMaxArrayCount));
   auto out = std::make_shared<Mesh>();
   out->name = mesh.name + " array";
   float middle = static_cast<float>(count - 1) * 0.5f;

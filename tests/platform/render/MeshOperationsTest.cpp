@@ -166,6 +166,11 @@ TEST(MeshOperations, ShapesThatCannotBeMadeAreRefusedWithAReason) {
   refuses([] { MeshFactory::Revolve(kScrew, 400); }, "sweep");
   refuses([] { MeshFactory::Revolve({{0, 0}, {0, 1}, {0, 2}}); }, "no area");
   refuses([] { MeshOps::Array(*MeshFactory::Box(), 0, {1, 0, 0}); }, "count");
+  refuses([] { MeshOps::Array(*MeshFactory::Box(), 100000, {1, 0, 0}); }, "count");
+  // Step counts from data are bounded rather than honoured into millions of triangles.
+  EXPECT_EQ(MeshFactory::Revolve(kScrew, 360, 1000000)->triangles.size(), MeshFactory::Revolve(kScrew, 360, 256)->triangles.size());
+  EXPECT_EQ(MeshFactory::BevelExtrude(kNotched, 0.03f, 0.004f, 1000000)->triangles.size(),
+            MeshFactory::BevelExtrude(kNotched, 0.03f, 0.004f, 256)->triangles.size());
   // A repeated closing point is the same outline, not a fault.
   auto closedTwice = kNotched;
   closedTwice.push_back(kNotched.front());
