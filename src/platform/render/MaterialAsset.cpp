@@ -1,6 +1,7 @@
 #include "platform/render/MaterialAsset.h"
 
 #include <map>
+#include <sstream>
 
 #include "platform/core/Debug.h"
 #include "platform/data/TypeRegistry.h"
@@ -33,20 +34,54 @@ const std::shared_ptr<Material>& MaterialAsset::material() {
   return _material;
 }
 
-std::shared_ptr<Mesh> MeshShape::Build() const {
-  switch (kind) {
+namespace {
+std::shared_ptr<Mesh> BuildBase(const MeshShape& s) {
+  switch (s.kind) {
     case MeshShapeKind::None: return nullptr;
-    case MeshShapeKind::Box: return MeshFactory::Box(size);
-    case MeshShapeKind::RoundedBox: return MeshFactory::RoundedBox(size, cornerRadius);
-    case MeshShapeKind::Cylinder: return MeshFactory::Cylinder(radius, height, segments);
-    case MeshShapeKind::Tube: return MeshFactory::Tube(radius, innerRadius, height, segments);
-    case MeshShapeKind::Sphere: return MeshFactory::Sphere(radius, segments, std::max(4, segments / 2));
-    case MeshShapeKind::Capsule: return MeshFactory::Capsule(radius, height, segments);
-    case MeshShapeKind::Plane: return MeshFactory::Plane(size.x, size.z);
-    case MeshShapeKind::Quad: return MeshFactory::Quad(size.x, size.y);
-    case MeshShapeKind::Extrude: return MeshFactory::Extrude(outline, depth);
+    case MeshShapeKind::Box: return MeshFactory::Box(s.size);
+    case MeshShapeKind::RoundedBox: return MeshFactory::RoundedBox(s.size, s.cornerRadius);
+    case MeshShapeKind::Cylinder: return MeshFactory::Cylinder(s.radius, s.height, s.segments);
+    case MeshShapeKind::Tube: return MeshFactory::Tube(s.radius, s.innerRadius, s.height, s.segments);
+    case MeshShapeKind::Sphere: return MeshFactory::Sphere(s.radius, s.segments, std::max(4, s.segments / 2));
+    case MeshShapeKind::Capsule: return MeshFactory::Capsule(s.radius, s.height, s.segments);
+    case MeshShapeKind::Plane: return MeshFactory::Plane(s.size.x, s.size.z);
+    case MeshShapeKind::Quad: return MeshFactory::Quad(s.size.x, s.size.y);
+    case MeshShapeKind::Extrude:
+      return MeshFactory::BevelExtrude(s.outline, s.depth, s.bevel, s.bevelSegments);
+    case MeshShapeKind::Revolve: return MeshFactory::Revolve(s.profile, s.sweep, s.segments);
   }
   return nullptr;
+}
+}  // namespace
+
+std::shared_ptr<Mesh> MeshShape::Build() const {
+  std::shared_ptr<Mesh> mesh = BuildBase(*this);
+  if (!mesh) return nullptr;
+  if (offset.sqrMagnitude() > 0) mesh = MeshOps::Translate(*mesh, offset);
+  if (array.count != 1) mesh = MeshOps::Array(*mesh, array.count, array.step);
+  if (mirrorX) mesh = MeshOps::MirrorX(*mesh);
+  return mesh;
+}
+
+std::string MeshShape::Key() const {
+  std::ostringstream k;
+  k.precision(9);
+  auto v3 = [&](Vector3 v) { k << v.x << ',' << v.y << ',' << v.z << ';'; };
+  auto points = [&](const std::vector<Vector2>& ps) {
+    k << ps.size() << ':';
+    for (auto& p : ps) k << p.x << ',' << p.y << ';';
+  };
+  k << static_cast<int>(kind) << '|';
+  v3(size);
+  k << radius << ';' << innerRadius << ';' << height << ';' << cornerRadius << ';' << segments << ';' << depth << ';'
+    << bevel << ';' << bevelSegments << ';' << sweep << ';';
+  points(outline);
+  points(profile);
+  v3(offset);
+  k << array.count << ';';
+  v3(array.step);
+  k << mirrorX;
+  return k.str();
 }
 
 namespace {
@@ -118,6 +153,8 @@ FS_REGISTER_ASSET(MaterialAsset) {
       .Field("keywords", &MaterialAsset::keywords);
 }
 
+FS_REGISTER_RECORD(MeshArray) { type.Field("count", &MeshArray::count).Field("step", &MeshArray::step); }
+
 FS_REGISTER_RECORD(MeshShape) {
   type.Enum<MeshShapeKind>({{"None", MeshShapeKind::None},
                             {"Box", MeshShapeKind::Box},
@@ -128,7 +165,8 @@ FS_REGISTER_RECORD(MeshShape) {
                             {"Capsule", MeshShapeKind::Capsule},
                             {"Plane", MeshShapeKind::Plane},
                             {"Quad", MeshShapeKind::Quad},
-                            {"Extrude", MeshShapeKind::Extrude}});
+                            {"Extrude", MeshShapeKind::Extrude},
+                            {"Revolve", MeshShapeKind::Revolve}});
   type.Field("kind", &MeshShape::kind)
       .Field("size", &MeshShape::size)
       .Field("radius", &MeshShape::radius)
@@ -137,7 +175,14 @@ FS_REGISTER_RECORD(MeshShape) {
       .Field("cornerRadius", &MeshShape::cornerRadius)
       .Field("segments", &MeshShape::segments)
       .Field("outline", &MeshShape::outline)
-      .Field("depth", &MeshShape::depth);
+      .Field("depth", &MeshShape::depth)
+      .Field("bevel", &MeshShape::bevel)
+      .Field("bevelSegments", &MeshShape::bevelSegments)
+      .Field("profile", &MeshShape::profile)
+      .Field("sweep", &MeshShape::sweep)
+      .Field("offset", &MeshShape::offset)
+      .Field("array", &MeshShape::array)
+      .Field("mirrorX", &MeshShape::mirrorX);
 }
 
 }  // namespace fs

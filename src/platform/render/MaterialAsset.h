@@ -45,7 +45,13 @@ class MaterialAsset : public DataAsset {
   std::shared_ptr<Material> _material;
 };
 
-enum class MeshShapeKind { None, Box, RoundedBox, Cylinder, Tube, Sphere, Capsule, Plane, Quad, Extrude };
+enum class MeshShapeKind { None, Box, RoundedBox, Cylinder, Tube, Sphere, Capsule, Plane, Quad, Extrude, Revolve };
+
+// Copies of a shape in a row: `count` of them, `step` apart, centred where the shape was.
+struct MeshArray {
+  int count = 1;
+  Vector3 step = Vector3::zero();
+};
 
 struct MeshShape {
   MeshShapeKind kind = MeshShapeKind::None;
@@ -57,8 +63,20 @@ struct MeshShape {
   int segments = 24;                 // round shapes
   std::vector<Vector2> outline;      // extrude
   float depth = 0.1f;                // extrude
+  float bevel = 0;                   // extrude: the rounding of its front and back edges
+  int bevelSegments = 3;             // extrude: steps across the rounding
+  std::vector<Vector2> profile;      // revolve: (radius, y) points of a closed profile
+  float sweep = 360;                 // revolve: degrees turned about Y
+  // Applied after the shape is made, in this order: moved by `offset`, repeated by `array`, and
+  // joined by its reflection across X = 0 when `mirrorX` (both sides of a symmetric part).
+  Vector3 offset = Vector3::zero();
+  MeshArray array;
+  bool mirrorX = false;
 
+  // Throws ArgumentException for shapes that cannot be made (a crossing outline, a count of 0).
   std::shared_ptr<Mesh> Build() const;  // nullptr for None
+  // Every parameter that shapes the mesh, so equal keys make equal meshes.
+  std::string Key() const;
 };
 
 class TextureLibrary {

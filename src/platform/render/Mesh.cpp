@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/core/Errors.h"
+#include "platform/render/MeshBuilder.h"
 
 namespace fs {
 
@@ -44,32 +45,6 @@ void Mesh::Append(const Mesh& other, Vector3 offset) {
 namespace MeshFactory {
 namespace {
 constexpr float kTau = 6.28318530718f;
-
-struct Builder {
-  std::shared_ptr<Mesh> mesh = std::make_shared<Mesh>();
-  uint32_t Vertex(Vector3 p, Vector3 n, Vector2 t) {
-    mesh->vertices.push_back(p);
-    mesh->normals.push_back(n);
-    mesh->uv.push_back(t);
-    return static_cast<uint32_t>(mesh->vertices.size() - 1);
-  }
-  // Adds a triangle, turning it so that it faces `outward` with clockwise winding.
-  void Triangle(uint32_t a, uint32_t b, uint32_t c, Vector3 outward) {
-    auto& v = mesh->vertices;
-    Vector3 n = Vector3::Cross(v[b] - v[a], v[c] - v[a]);
-    if (Vector3::Dot(n, outward) < 0) std::swap(b, c);
-    mesh->triangles.insert(mesh->triangles.end(), {a, b, c});
-  }
-  void Quad(uint32_t a, uint32_t b, uint32_t c, uint32_t d, Vector3 outward) {
-    Triangle(a, b, c, outward);
-    Triangle(a, c, d, outward);
-  }
-  std::shared_ptr<Mesh> Done(const char* name) {
-    mesh->name = name;
-    mesh->MarkChanged();
-    return mesh;
-  }
-};
 
 // A grid of vertices over (u, v) in 0..1 mapped by `pos`, with normals from `nrm`; quads face `outward(p)`.
 template <class Pos, class Nrm>
@@ -242,12 +217,13 @@ std::shared_ptr<Mesh> Quad(float width, float height) {
   return b.Done("Quad");
 }
 
-namespace {
 float Cross2(Vector2 a, Vector2 b, Vector2 c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); }
+
+namespace {
 bool InTriangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
   return Cross2(a, b, p) >= 0 && Cross2(b, c, p) >= 0 && Cross2(c, a, p) >= 0;
 }
-// Ear clipping of a counter-clockwise simple polygon.
+}  // namespace
 std::vector<uint32_t> Triangulate(const std::vector<Vector2>& poly) {
   std::vector<uint32_t> idx(poly.size()), out;
   for (size_t i = 0; i < idx.size(); ++i) idx[i] = static_cast<uint32_t>(i);
@@ -274,48 +250,12 @@ std::vector<uint32_t> Triangulate(const std::vector<Vector2>& poly) {
   if (idx.size() == 3) out.insert(out.end(), {idx[0], idx[1], idx[2]});
   return out;
 }
-}  // namespace
 
+// The flat-edged case of the bevelled extrusion (which checks the outline).
 std::shared_ptr<Mesh> Extrude(const std::vector<Vector2>& outline, float depth) {
-  if (outline.size() < 3) throw ArgumentException("An outline needs at least three points");
-  std::vector<Vector2> poly = outline;
-  float area = 0;
-  for (size_t i = 0; i < poly.size(); ++i) {
-    Vector2 a = poly[i], c = poly[(i + 1) % poly.size()];
-    area += a.x * c.y - c.x * a.y;
-  }
-  if (area < 0) std::reverse(poly.begin(), poly.end());  // accept either orientation
-  Vector2 lo = poly[0], hi = poly[0];
-  for (auto& p : poly) {
-    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
-    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
-  }
-  auto uvOf = [&](Vector2 p) {
-    return Vector2{(p.x - lo.x) / std::max(1e-6f, hi.x - lo.x), (p.y - lo.y) / std::max(1e-6f, hi.y - lo.y)};
-  };
-  Builder b;
-  float z0 = -depth * 0.5f, z1 = depth * 0.5f;
-  std::vector<uint32_t> tris = Triangulate(poly);
-  for (float z : {z0, z1}) {
-    Vector3 n = z < 0 ? Vector3::back() : Vector3::forward();
-    uint32_t start = static_cast<uint32_t>(b.mesh->vertices.size());
-    for (auto& p : poly) b.Vertex({p.x, p.y, z}, n, uvOf(p));
-    for (size_t t = 0; t + 2 < tris.size(); t += 3) b.Triangle(start + tris[t], start + tris[t + 1], start + tris[t + 2], n);
-  }
-  float perimeter = 0;
-  for (size_t i = 0; i < poly.size(); ++i) perimeter += Vector2::Distance(poly[i], poly[(i + 1) % poly.size()]);
-  float run = 0;
-  for (size_t i = 0; i < poly.size(); ++i) {
-    Vector2 a = poly[i], c = poly[(i + 1) % poly.size()];
-    Vector2 e = c - a;
-    Vector3 n = Vector3{e.y, -e.x, 0}.normalized();  // outward for a counter-clockwise outline
-    float u0 = run / perimeter, u1 = (run + e.magnitude()) / perimeter;
-    run += e.magnitude();
-    uint32_t p0 = b.Vertex({a.x, a.y, z0}, n, {u0, 0}), p1 = b.Vertex({c.x, c.y, z0}, n, {u1, 0}),
-             p2 = b.Vertex({c.x, c.y, z1}, n, {u1, 1}), p3 = b.Vertex({a.x, a.y, z1}, n, {u0, 1});
-    b.Quad(p0, p1, p2, p3, n);
-  }
-  return b.Done("Extrude");
+  auto mesh = BevelExtrude(outline, depth, 0, 0);
+  mesh->name = "Extrude";
+  return mesh;
 }
 
 }  // namespace MeshFactory

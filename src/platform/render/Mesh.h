@@ -49,8 +49,30 @@ std::shared_ptr<Mesh> Capsule(float radius, float height, int segments = 24, int
 std::shared_ptr<Mesh> Plane(float width, float depth, int subdivisions = 1);
 // In the XY plane facing -Z (towards a default camera).
 std::shared_ptr<Mesh> Quad(float width = 1, float height = 1);
-// A 2D outline in the XY plane (counter-clockwise, simple polygon) extruded along Z by `depth`.
+// A 2D outline in the XY plane (simple polygon, either orientation) extruded along Z by `depth`, flat-edged.
 std::shared_ptr<Mesh> Extrude(const std::vector<Vector2>& outline, float depth);
+
+// The modelling operations hard-surface parts are made of (MeshOperations.cpp). Bad input (too few
+// points, a self-crossing outline, a profile across the axis) throws ArgumentException.
+
+// Extrude with the front and back edges rounded over `bevel` (clamped to half the depth) in
+// `segments` steps; the outline may be concave but must be simple (either orientation). Corners
+// sharper than 35 degrees keep a hard edge, gentler ones are smoothed.
+std::shared_ptr<Mesh> BevelExtrude(const std::vector<Vector2>& outline, float depth, float bevel, int segments = 3);
+// A closed profile in the (radius, y) half-plane turned about Y through `sweepDegrees` (a lathe).
+// Points with radius 0 lie on the axis and edges along the axis are left out, so a profile that
+// starts and ends on the axis makes a solid and one that does not makes a hollow (a bore).
+// A partial sweep is closed by the profile at both ends.
+std::shared_ptr<Mesh> Revolve(const std::vector<Vector2>& profile, float sweepDegrees = 360, int segments = 24);
 }  // namespace MeshFactory
+
+namespace MeshOps {
+// `count` copies of the mesh, `step` apart, centred on where the mesh was (rail slots, serrations).
+std::shared_ptr<Mesh> Array(const Mesh& mesh, int count, Vector3 step);
+// The mesh and its reflection across the X = 0 plane (the other side of a symmetric part).
+std::shared_ptr<Mesh> MirrorX(const Mesh& mesh);
+// The mesh moved by `offset`.
+std::shared_ptr<Mesh> Translate(const Mesh& mesh, Vector3 offset);
+}  // namespace MeshOps
 
 }  // namespace fs

@@ -1,12 +1,19 @@
 #include "platform/render/Renderers.h"
 
+#include "platform/core/Debug.h"
+#include "platform/core/Errors.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/render/Icons.h"
+#include "platform/render/MeshCache.h"
 
 namespace fs {
 
 void MeshRenderer::Awake() {
-  if (!mesh) mesh = shape.Build();
+  if (!mesh) try {
+      mesh = MeshCache::Get(shape);
+    } catch (const ArgumentException& e) {  // bad shape data: drawn as nothing, never a crash
+      Debug::LogError("MeshRenderer on '" + name() + "': " + e.what());
+    }
   if (!sharedMaterial)
     if (MaterialAsset* m = materialAsset.Get()) sharedMaterial = m->material();
 }

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "platform/core/Debug.h"
 #include "platform/core/TestWorld.h"
 #include "platform/data/Resources.h"
 #include "platform/data/SceneFile.h"
@@ -66,6 +67,34 @@ TEST_F(RenderData, ShapesAndMaterialAssetsBecomeMeshesAndSharedMaterials) {
   EXPECT_EQ(again.GetComponent<MeshRenderer>()->sharedMaterial, wood->sharedMaterial);
   again.GetComponent<MeshRenderer>()->material().SetColor(Color::red());
   EXPECT_FALSE(wood->sharedMaterial->color() == Color::red());
+}
+
+TEST_F(RenderData, IdenticalShapesShareOneMeshAndBadShapesAreReportedNotFatal) {
+  auto tmpl = LoadTemplateText("templates/Rail.json", R"({"template": "Rail", "objects": [{
+    "name": "Rail", "children": [
+      {"name": "A", "components": [{"type": "MeshRenderer", "fields": {"shape": {"kind": "Extrude",
+        "outline": [[0, 0], [0.02, 0], [0.02, 0.004], [0, 0.004]], "depth": 0.01, "bevel": 0.001, "array": {"count": 12, "step": [0, 0, 0.01]}}}}]},
+      {"name": "B", "components": [{"type": "MeshRenderer", "fields": {"shape": {"kind": "Extrude",
+        "outline": [[0, 0], [0.02, 0], [0.02, 0.004], [0, 0.004]], "depth": 0.01, "bevel": 0.001, "array": {"count": 12, "step": [0, 0, 0.01]}}}}]},
+      {"name": "Screw", "components": [{"type": "MeshRenderer", "fields": {"shape": {"kind": "Revolve",
+        "profile": [[0, 0], [0.003, 0], [0.003, 0.004], [0, 0.005]], "segments": 12, "mirrorX": true, "offset": [0.01, 0, 0]}}}]},
+      {"name": "Bad", "components": [{"type": "MeshRenderer", "fields": {"shape": {"kind": "Extrude",
+        "outline": [[0, 0], [1, 1], [1, 0], [0, 1.5]], "depth": 0.01}}}]}]}]})",
+                                *resources);
+  SceneObject& rail = Instantiate(*tmpl);
+  SceneObject& another = Instantiate(*tmpl);
+  auto meshOf = [](SceneObject& root, const char* child) {
+    return root.transform().Find(child)->sceneObject().GetComponent<MeshRenderer>()->mesh;
+  };
+  ASSERT_TRUE(meshOf(rail, "A"));
+  EXPECT_EQ(meshOf(rail, "A"), meshOf(rail, "B"));
+  EXPECT_EQ(meshOf(rail, "A"), meshOf(another, "A"));
+  EXPECT_NE(meshOf(rail, "A"), meshOf(rail, "Screw"));
+  EXPECT_NEAR(meshOf(rail, "A")->boundsMax().z, 0.06f, 1e-4f);
+  EXPECT_NEAR(meshOf(rail, "Screw")->boundsMin().x, -0.013f, 1e-4f);
+  // The crossing outline draws nothing and is reported once per renderer, naming its object.
+  EXPECT_FALSE(meshOf(rail, "Bad"));
+  EXPECT_EQ(Debug::ErrorCount(), 2);
 }
 
 }  // namespace
