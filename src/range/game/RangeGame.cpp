@@ -25,7 +25,7 @@ RangeGame::RangeGame(const Level& level) : _level(level) {
     _timeLeft = time;
     return;
   }
-  Debug::LogWarning("Stage " + std::to_string(level.LevelNo()) + " has a play time of " + std::to_string(time) +
+  Debug::LogWarning("Stage " + std::to_string(level.LevelNo()) + " has a play time of " + ShortestNumber(time) +
                     " s; it is played without a clock until its points are reached");
 }
 
