@@ -28,6 +28,8 @@ void GameOverPanel::Show(bool win) {
   SetText(_scoreTxt, std::to_string(game.Score()));
   SetText(_headShotTxt, std::to_string(game.SpecialShots(SpecialShot::HeadShot)));
   SetText(_perfectTxt, std::to_string(game.SpecialShots(SpecialShot::Perfect)));
+  std::string needed = ShortestNumber(level.PointsNeededToCompleteLevel());
+  SetText(_neededTxt, needed);
 
   const LevelsGroup* group = ResourceManager::LevelGroupForGun(conductor->ShootingRangeDetails().gunId);
   const Level* next = win && group ? group->Find(level.LevelNo() + 1) : nullptr;
@@ -39,7 +41,6 @@ void GameOverPanel::Show(bool win) {
   if (_rewardGroup) _rewardGroup->SetActive(conductor->RewardedCoins() != 0);
   sceneObject().SetActive(true);
 
-  std::string needed = ShortestNumber(level.PointsNeededToCompleteLevel());
   AnalyticManager::CustomEvent("OnGameOver", {{"Level " + std::to_string(level.LevelNo()),
                                                "Score earned = " + std::to_string(game.Score()) +
                                                    "PointsNeededToCompleteLevel is " + needed}});
@@ -59,6 +60,7 @@ FS_REGISTER_COMPONENT(GameOverPanel) {
       .Field("_headShotTxt", &GameOverPanel::_headShotTxt)
       .Field("_perfectTxt", &GameOverPanel::_perfectTxt)
       .Field("_rewardTxt", &GameOverPanel::_rewardTxt)
+      .Field("_neededTxt", &GameOverPanel::_neededTxt)
       .Field("_currentLevelTxt", &GameOverPanel::_currentLevelTxt)
       .Field("_nextOrTryAgainBtn", &GameOverPanel::_nextOrTryAgainBtn)
       .Field("_nextOrTryAgainTxt", &GameOverPanel::_nextOrTryAgainTxt)

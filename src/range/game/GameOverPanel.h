@@ -1,4 +1,4 @@
-// GameOverPanel: the end of a stage: score, targets, head and perfect shots, the coins paid (the
+// GameOverPanel: the end of a stage: score against the points needed, targets, head and perfect shots, the coins paid (the
 // reward row hidden when none were), "Next Stage" after a win with a stage after it or "Try Again!"
 // after a loss, and the way back to the level chooser. Showing it sends "OnGameOver" to analytics.
 #pragma once
@@ -19,6 +19,7 @@ class GameOverPanel : public Component {
   Ref<Label> _headShotTxt;
   Ref<Label> _perfectTxt;
   Ref<Label> _rewardTxt;
+  Ref<Label> _neededTxt;  // the stage's points needed
   Ref<Label> _currentLevelTxt;
   Ref<SceneObject> _nextOrTryAgainBtn;
   Ref<Label> _nextOrTryAgainTxt;
