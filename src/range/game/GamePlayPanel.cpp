@@ -9,9 +9,11 @@
 
 namespace fs::GamePlay {
 
-void GamePlayPanel::Start() {
+void GamePlayPanel::Start() { Bind(); }
+
+void GamePlayPanel::Bind() {
   LevelManager* conductor = LevelManager::Instance.Get();
-  if (!conductor || !conductor->IsGameLoaded()) return;
+  if (_subscribed || !conductor || !conductor->IsGameLoaded()) return;
   if (_currentLevelText) _currentLevelText->SetText("Stage " + std::to_string(conductor->GetLevel().LevelNo()));
   if (_timerTxt) _timerTxt->sceneObject().SetActive(conductor->Game().IsTimerMode());
   conductor->ScoreChanged.Add(this, &GamePlayPanel::FillScore);
@@ -20,6 +22,7 @@ void GamePlayPanel::Start() {
 }
 
 void GamePlayPanel::Update() {
+  Bind();
   LevelManager* conductor = LevelManager::Instance.Get();
   if (!conductor) return;
   if (_timerTxt && conductor->Game().IsTimerMode()) {

@@ -32,6 +32,9 @@ class GamePlayPanel : public Component {
   void OnDestroy() override;
 
  private:
+  // Fills the labels and follows the score once the conductor has loaded the game (whichever of
+  // the two starts first).
+  void Bind();
   void SetPaused(bool paused);
   void FillScore(int score);
 
