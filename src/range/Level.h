@@ -26,7 +26,7 @@ struct TargetSettings {
 class Level {
  public:
   struct EnvironmentSetup {
-    std::string _environment;        // template of the surroundings; not read by the game
+    std::string _environment;        // template of the surroundings (the lane); put up by the range game
     std::string _targetManagerPref;  // template of the level's target manager (spawn points and tuning)
 
     const std::string& Environment() const { return _environment; }

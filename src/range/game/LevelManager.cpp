@@ -1,0 +1,109 @@
+#include "range/game/LevelManager.h"
+
+#include "core/SceneLoader.h"
+#include "economy/ResourceManager.h"
+#include "platform/core/Debug.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/data/Resources.h"
+#include "platform/data/TypeRegistry.h"
+#include "range/targets/Part.h"
+
+namespace fs::GamePlay {
+namespace {
+
+constexpr const char* kLevelChooser = "1 LevelChooser";
+
+SceneObject* PutUp(const std::string& templateName) {
+  const SceneObject* tmpl = Resources::HasCurrent() ? Resources::Current().Template(templateName) : nullptr;
+  if (!tmpl) {
+    Debug::LogError("Range: the template '" + templateName + "' does not exist");
+    return nullptr;
+  }
+  return &Instantiate(*tmpl);
+}
+
+}  // namespace
+
+void LevelManager::Awake() {
+  Instance = this;
+  _details = GameManager::MShootingRangeLoadDetails();
+}
+
+void LevelManager::Start() {
+  if (!LoadStage()) {
+    SceneLoader::LoadScene(kLevelChooser, "Loading");
+    return;
+  }
+  // The built gun is not held in first person yet: the player's shooter is ready at once.
+  _isGameLoaded = true;
+  GameLoaded.Invoke();
+  StartTheGame();
+}
+
+bool LevelManager::LoadStage() {
+  const Level* level = _details.level ? ResourceManager::GetLevelForGun(_details.gunId, *_details.level) : nullptr;
+  if (!level) {
+    Debug::LogWarning("Range: gun '" + _details.gunId + "' has no stage " +
+                      (_details.level ? std::to_string(*_details.level) : std::string("to play")));
+    return false;
+  }
+  _game = RangeGame(*level);
+  if (!level->MEnvironmentSetup().Environment().empty()) PutUp(level->MEnvironmentSetup().Environment());
+  SceneObject* manager = PutUp(level->MEnvironmentSetup().TargetManagerPref());
+  _targetManager = manager ? manager->GetComponent<TargetManagerScript>() : nullptr;
+  if (!_targetManager) {
+    Debug::LogError("Range: stage " + std::to_string(level->LevelNo()) + " has no target manager");
+    return false;
+  }
+  _targetManager->Init();
+  _targetManager->TargetDamaged.Add(this, &LevelManager::OnTargetDamaged);
+  _targetManager->TargetDied.Add(this, &LevelManager::OnTargetDied);
+  return true;
+}
+
+void LevelManager::StartTheGame() {
+  if (!_targetManager || _game.CurrentState() != State::None) return;
+  _targetManager->StartCreating();
+  _game.Start();
+  GameStarted.Invoke();
+}
+
+void LevelManager::Update() {
+  if (_game.Tick(Time::deltaTime())) OverTheGame(_game.IsWon());
+}
+
+void LevelManager::OnTargetDamaged(Target*, Part* part) {
+  if (part && _game.Damaged(part->Points())) ScoreChanged.Invoke(_game.Score());
+}
+
+void LevelManager::OnTargetDied(Target* target, Part* part) {
+  if (!part) return;
+  SpecialShot kind = _game.Died(part->PartType());
+  if (kind != SpecialShot::None) TargetShot.Invoke(target, kind);
+}
+
+void LevelManager::OverTheGame(bool win) {
+  if (_targetManager) _targetManager->StopCreating();
+  if (_player) _player->SetEnabled(false);
+  // The load record's gun is the one whose stage this is; completing refuses a stage already
+  // completed, so a replay pays nothing.
+  if (_game.IsWon()) _rewardedCoins = ResourceManager::CompleteLevelForGun(_details.gunId, _game.GetLevel());
+  GameOver.Invoke(win);
+  if (win) OnGameOver.Invoke();
+}
+
+void LevelManager::OnDestroy() {
+  if (_targetManager) {
+    _targetManager->TargetDamaged.Remove(this, &LevelManager::OnTargetDamaged);
+    _targetManager->TargetDied.Remove(this, &LevelManager::OnTargetDied);
+  }
+  if (Instance.Get() == this) Instance = nullptr;
+}
+
+FS_REGISTER_COMPONENT(LevelManager) {
+  type.Field("_player", &LevelManager::_player);
+  type.Operation("StartTheGame", &LevelManager::StartTheGame);
+}
+
+}  // namespace fs::GamePlay

@@ -1,0 +1,67 @@
+// LevelManager: the range conductor, one per "ShootingRange" scene. It plays the stage of the load
+// record the game manager handed over: puts up the stage's lane and target manager, counts what the
+// targets report into the game's rules, runs the clock, and at the end stops the targets, cuts the
+// player's look and trigger, pays the stage's coins once for the load record's gun and raises
+// GameOver (and OnGameOver after a win).
+#pragma once
+
+#include "core/GameManager.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "range/game/FirstPersonShooter.h"
+#include "range/game/RangeGame.h"
+#include "range/targets/TargetManagerScript.h"
+
+namespace fs::GamePlay {
+
+class LevelManager : public Component {
+  FS_COMPONENT(LevelManager)
+
+ public:
+  using State = RangeGame::State;
+
+  static inline Ref<LevelManager> Instance;
+  // Shared by every subscriber for the whole run of the app.
+  static inline Event<> GameLoaded;
+  static inline Event<> GameStarted;
+  static inline Event<bool> GameOver;  // won
+  static inline Event<> OnGameOver;    // raised after a won game only
+
+  Event<int> ScoreChanged;
+  Event<Target*, SpecialShot> TargetShot;
+
+  Ref<FirstPersonShooter> _player;
+
+  const ShootingRangeLoadDetails& ShootingRangeDetails() const { return _details; }
+  const RangeGame& Game() const { return _game; }
+  const Level& GetLevel() const { return _game.GetLevel(); }
+  State CurrentState() const { return _game.CurrentState(); }
+  int Score() const { return _game.Score(); }
+  bool IsGameLoaded() const { return _isGameLoaded; }
+  int RewardedCoins() const { return _rewardedCoins; }
+  TargetManagerScript* GetTargetManager() const { return _targetManager.Get(); }
+
+  // Targets start coming and the game (and its clock) runs.
+  void StartTheGame();
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  // False (and back to the chooser) when the load record names no stage this gun has.
+  bool LoadStage();
+  void OnTargetDamaged(Target* target, Part* part);
+  void OnTargetDied(Target* target, Part* part);
+  void OverTheGame(bool win);
+
+  ShootingRangeLoadDetails _details;
+  RangeGame _game;
+  Ref<TargetManagerScript> _targetManager;
+  bool _isGameLoaded = false;
+  int _rewardedCoins = 0;
+};
+
+}  // namespace fs::GamePlay
