@@ -18,7 +18,7 @@
 #include "mechanics/NotCopied.h"
 #include "mechanics/SafetySwitch.h"
 #include "mechanics/TriggerHolder.h"
-#include "mechanics/gun/AutoInspectPoints.h"
+#include "mechanics/gun/TourPoints.h"
 #include "mechanics/gun/GunBuilder.h"
 #include "motion/InteractableGroup.h"
 #include "motion/PullWithPushSmoother.h"

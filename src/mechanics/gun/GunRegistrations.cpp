@@ -1,7 +1,7 @@
 // The gun kinds as data names them; each lists the fields of Gun itself (a registered type lists its
 // base classes' fields).
 #include "activity/InputController.h"
-#include "mechanics/gun/AutoInspectPoints.h"
+#include "mechanics/gun/TourPoints.h"
 #include "mechanics/gun/GunWithMagazine.h"
 #include "mechanics/gun/GunWithoutMagazine.h"
 #include "platform/data/TypeRegistry.h"

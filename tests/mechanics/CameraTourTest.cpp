@@ -1,10 +1,10 @@
 // The automatic tour: leg speeds from the curves, the 95 % end of a straight leg, a single point,
 // no points at all, and the end reported before the inspector goes.
-#include "mechanics/gun/AutoInspector.h"
+#include "mechanics/gun/CameraTour.h"
 
 #include <gtest/gtest.h>
 
-#include "mechanics/gun/AutoInspectPoints.h"
+#include "mechanics/gun/TourPoints.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/TestWorld.h"
 #include "platform/data/Resources.h"

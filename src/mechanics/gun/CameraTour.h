@@ -19,7 +19,7 @@ class AutoInspector final : public Component {
   FS_COMPONENT(AutoInspector)
 
  public:
-  static constexpr const char* kTemplate = "AutoInspectorPref";
+  static constexpr const char* kTemplate = "CameraTour";
 
   // Speed factors over each leg's progress (0...1); they must start above 0.
   AnimationCurve beforeInspectCurve, inspectCurve, afterInspectCurve;

@@ -1,9 +1,9 @@
-#include "mechanics/gun/AutoInspector.h"
+#include "mechanics/gun/CameraTour.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "mechanics/gun/AutoInspectPoints.h"
+#include "mechanics/gun/TourPoints.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/data/Resources.h"
