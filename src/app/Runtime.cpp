@@ -78,6 +78,7 @@ struct WindowDrawing {
   UiResources resources;
 
   explicit WindowDrawing(Platform& platform) : painter(*platform.painter), paintBackend(painter) {
+    RenderSettings::cacheFolder = AppFolders::temporaryCachePath();  // where the baked environment is kept
     painter.SetTextureResolver([this](const std::shared_ptr<Texture2D>& t) { return renderer.TextureHandle(t); });
     resources.sprite = [](const std::string& name) { return SpriteLibrary::Find(name); };
     resources.texture = [](const std::string& name) { return TextureLibrary::Find(name); };
@@ -110,7 +111,6 @@ int RunWindowed(World& world, Platform& platform, int frames, const std::string&
   try {
     DesktopWindow window(WindowOptions(platform, frames));
     AudioDevice::Open();  // falls back to silence by itself; headless runs mix nothing
-    RenderSettings::cacheFolder = AppFolders::temporaryCachePath();  // the baked environment, once
     WindowDrawing drawing(platform);
     int drawn = 0;
     int ran = window.Run(world, [&](int width, int height) {
@@ -134,7 +134,6 @@ int RunWithWindow(World& world, Platform& platform, const std::function<int()>& 
   std::unique_ptr<WindowDrawing> drawing;
   try {
     window = std::make_unique<DesktopWindow>(WindowOptions(platform, -1));
-    RenderSettings::cacheFolder = AppFolders::temporaryCachePath();
     drawing = std::make_unique<WindowDrawing>(platform);
   } catch (const std::exception& e) {
     Debug::LogError(e.what());
