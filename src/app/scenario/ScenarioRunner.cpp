@@ -7,6 +7,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/scenario/BuilderCommands.h"
 #include "app/scenario/LookCommands.h"
 #include "app/scenario/ScenarioGestures.h"
 #include "app/scenario/ScenarioScript.h"
@@ -303,6 +304,14 @@ const ScenarioRunner::Command kCommands[] = {
      [](Game& g, const Line&) { g.world.SendApplicationPause(true); }},
     {"resume", "resume", "the game comes back from the background",
      [](Game& g, const Line&) { g.world.SendApplicationPause(false); }},
+    {"preview", "preview PATH ITEM", "the part builder on the object shows the item (a free preview)", PreviewItem},
+    {"commit", "commit PATH", "the part builder commits the previewed item (refused while it is locked)", CommitItem},
+    {"revert", "revert PATH", "the part builder goes back from its preview to the committed item", RevertPreview},
+    {"unlock", "unlock PATH ITEM", "asks to buy a locked item of the part builder, as its button does", UnlockItem},
+    {"print builder", "print builder PATH", "the part builder's shown, committed and saved items and its items' locks", PrintBuilder},
+    {"expect shown", "expect shown PATH ITEM|null", "the part builder shows that item", ExpectShown},
+    {"expect committed", "expect committed PATH ITEM|null", "the part builder's committed item", ExpectCommitted},
+    {"expect locked", "expect locked PATH ITEM true|false", "whether the part builder's item is locked", ExpectLocked},
     {"spawn", "spawn TEMPLATE NAME", "places a copy of a template in the active scene under a name", SpawnTemplate},
     {"set active", "set active PATH true|false", "sets an object's own active flag", SetActive},
     {"set color", "set color PATH PROPERTY JSON", "sets a colour [r, g, b, a] on the object's own material", SetColor},
