@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "builder/BuilderContracts.h"
+#include "platform/data/DataChecked.h"
 #include "platform/core/Object.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/MaterialAsset.h"
@@ -23,6 +24,25 @@ class BuildItem : public ItemWithExtra {
   virtual bool Active() const = 0;
   virtual void SetActive(bool active) = 0;
 };
+
+// The faults of one configured list: an item without its object (`what`), a repeated id, a price
+// below 0. Ids are compared as the items compute them.
+template <class Item, class Present>
+void CheckBuildItems(const std::vector<Item>& items, const std::string& list, const char* what, Present present,
+                     std::vector<DataFault>& faults) {
+  for (size_t i = 0; i < items.size(); ++i) {
+    std::string at = list + "[" + std::to_string(i) + "]";
+    if (items[i].lockDetails._coins < 0) faults.push_back({at + ".lockDetails._coins", "a price cannot be below 0"});
+    if (!present(items[i])) {
+      faults.push_back({at + "." + what, "the item has nothing to show"});
+      continue;
+    }
+    for (size_t j = 0; j < i; ++j)
+      if (present(items[j]) && items[j].Id() == items[i].Id())
+        faults.push_back({at, "has the id '" + items[i].Id() + "' of item " + std::to_string(j) +
+                                  ": selection and unlocks could not tell them apart"});
+  }
+}
 
 class BuildItemGoType : public BuildItem, public IBuildItemGoType {
  public:

@@ -17,6 +17,11 @@ void GoTypePartBuilder::Init() {
   ItemablePartBuilder::Init();
 }
 
+void GoTypePartBuilder::CheckData(std::vector<DataFault>& faults) const {
+  CheckBuildItems(_buildItemGoTypes, "_buildItemGoTypes", "_partGO", [](const BuildItemGoType& i) { return i.PartGO() != nullptr; },
+                  faults);
+}
+
 std::vector<std::shared_ptr<ItemablePartBuilder::IUnLockableBuildItem>> GoTypePartBuilder::GetInitialBuildItems() {
   std::vector<std::shared_ptr<IUnLockableBuildItem>> out;
   for (auto& item : _buildItemGoTypes) out.push_back(std::make_shared<BuildItemGOTypeDecorator>(&item));

@@ -7,10 +7,11 @@
 
 #include "builder/BuildItems.h"
 #include "builder/ItemablePartBuilder.h"
+#include "platform/data/DataChecked.h"
 
 namespace fs {
 
-class GoTypePartBuilder : public ItemablePartBuilder {
+class GoTypePartBuilder : public ItemablePartBuilder, public DataChecked {
   FS_COMPONENT(GoTypePartBuilder)
 
  public:
@@ -40,6 +41,8 @@ class GoTypePartBuilder : public ItemablePartBuilder {
       : ItemablePartBuilder(other), _buildItemGoTypes(other._buildItemGoTypes) {}
 
   void Init() override;
+  // Every variant names an object of its own, at a path no other variant has, at a price of 0 or more.
+  void CheckData(std::vector<DataFault>& faults) const override;
 
  protected:
   std::vector<std::shared_ptr<IUnLockableBuildItem>> GetInitialBuildItems() override;

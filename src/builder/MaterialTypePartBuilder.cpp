@@ -19,6 +19,12 @@ std::string MaterialTypePartBuilder::ComparableName(std::string name) {
   return name;
 }
 
+void MaterialTypePartBuilder::CheckData(std::vector<DataFault>& faults) const {
+  if (!meshRenderer) faults.push_back({"meshRenderer", "the builder needs the renderer whose material it picks"});
+  CheckBuildItems(_buildItemMaterialTypes, "_buildItemMaterialTypes", "_material",
+                  [](const BuildItemMaterialType& i) { return i.Material() != nullptr; }, faults);
+}
+
 std::string MaterialTypePartBuilder::ShownMaterialName() const {
   const MeshRenderer* renderer = meshRenderer.Get();
   if (!renderer) return "";

@@ -7,11 +7,12 @@
 
 #include "builder/BuildItems.h"
 #include "builder/ItemablePartBuilder.h"
+#include "platform/data/DataChecked.h"
 #include "platform/render/Renderers.h"
 
 namespace fs {
 
-class MaterialTypePartBuilder : public ItemablePartBuilder {
+class MaterialTypePartBuilder : public ItemablePartBuilder, public DataChecked {
   FS_COMPONENT(MaterialTypePartBuilder)
 
  public:
@@ -46,6 +47,8 @@ class MaterialTypePartBuilder : public ItemablePartBuilder {
       : ItemablePartBuilder(other), meshRenderer(other.meshRenderer), _buildItemMaterialTypes(other._buildItemMaterialTypes) {}
 
   const std::vector<BuildItemMaterialType>& MaterialTypes() const { return _buildItemMaterialTypes; }
+  // A renderer, and every item a material no other item has, at a price of 0 or more.
+  void CheckData(std::vector<DataFault>& faults) const override;
 
   // A material's name as compared with the renderer's: without "(Instance)" and spaces.
   static std::string ComparableName(std::string name);

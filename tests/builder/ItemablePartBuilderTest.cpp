@@ -266,5 +266,34 @@ TEST_F(ItemablePartBuilderTest, AFailedOrDeclinedVideoLeavesTheItemLocked) {
   }
 }
 
+TEST_F(ItemablePartBuilderTest, DataChecksNameEveryItemThatCannotBeToldApartOrShown) {
+  SceneObject& gun = PlaceGun("Gun_1_0");
+  auto faultsOf = [](const DataChecked& checked) {
+    std::vector<DataFault> faults;
+    checked.CheckData(faults);
+    std::string out;
+    for (const auto& f : faults) out += f.field + ": " + f.message + "\n";
+    return out;
+  };
+  EXPECT_EQ(faultsOf(Stock(gun)), "");
+  EXPECT_EQ(faultsOf(Receiver(gun)), "");
+  // Same-named siblings share a path, an item without an object, a negative price.
+  SceneObject& twin = SceneObject::Create("B", &gun.child(0).transform());
+  auto& stock = gun.child(0).AddComponent<GoTypePartBuilder>();
+  stock._buildItemGoTypes = {Variant(gun.child(0).child(1), true, 400), Variant(twin, true, -5), BuildItemGoType{}};
+  EXPECT_EQ(faultsOf(stock),
+            "_buildItemGoTypes[1].lockDetails._coins: a price cannot be below 0\n"
+            "_buildItemGoTypes[1]: has the id 'Stock/B' of item 0: selection and unlocks could not tell them apart\n"
+            "_buildItemGoTypes[2]._partGO: the item has nothing to show\n");
+  auto& receiver = gun.child(1).AddComponent<MaterialTypePartBuilder>();
+  receiver._buildItemMaterialTypes = Receiver(gun)._buildItemMaterialTypes;
+  receiver._buildItemMaterialTypes.push_back(Receiver(gun)._buildItemMaterialTypes[0]);
+  receiver._buildItemMaterialTypes.emplace_back();
+  EXPECT_EQ(faultsOf(receiver),
+            "meshRenderer: the builder needs the renderer whose material it picks\n"
+            "_buildItemMaterialTypes[2]: has the id 'Steel' of item 0: selection and unlocks could not tell them apart\n"
+            "_buildItemMaterialTypes[3]._material: the item has nothing to show\n");
+}
+
 }  // namespace
 }  // namespace fs::testing
