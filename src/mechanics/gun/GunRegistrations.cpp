@@ -4,6 +4,7 @@
 #include "mechanics/gun/TourPoints.h"
 #include "mechanics/gun/GunWithMagazine.h"
 #include "mechanics/gun/GunWithoutMagazine.h"
+#include "mechanics/gun/Pistol.h"
 #include "platform/data/TypeRegistry.h"
 
 namespace fs {
@@ -89,6 +90,16 @@ FS_REGISTER_COMPONENT(GunWithMagazine) { DescribeGunFields(type); }
 FS_REGISTER_COMPONENT(GunWithoutMagazine) {
   DescribeGunFields(type);
   type.Field("ammoInSound", &GunWithoutMagazine::ammoInSound).Field("ammoInDelay", &GunWithoutMagazine::ammoInDelay);
+}
+FS_REGISTER_RECORD(Pistol::HammerDetails) {
+  type.Field("hammerTrans", &Pistol::HammerDetails::hammerTrans)
+      .Field("minPoint", &Pistol::HammerDetails::minPoint)
+      .Field("maxPoint", &Pistol::HammerDetails::maxPoint)
+      .Field("startAndEndNormalizedOfBoltCarrier", &Pistol::HammerDetails::startAndEndNormalizedOfBoltCarrier);
+}
+FS_REGISTER_COMPONENT(Pistol) {
+  DescribeGunFields(type);
+  type.Field("_hammerDetails", &Pistol::_hammerDetails);
 }
 FS_REGISTER_COMPONENT(GunBuilder) {}
 FS_REGISTER_COMPONENT(AutoInspectPoints) {
