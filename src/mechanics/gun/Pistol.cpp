@@ -31,16 +31,22 @@ void Pistol::OnSlideMoved(float n) {
   if (!hammer || !down || !cocked) return;
   const float s = _hammerDetails.startAndEndNormalizedOfBoltCarrier.x;
   const float e = _hammerDetails.startAndEndNormalizedOfBoltCarrier.y;
-  if (n < s) return;
+  BoltCarrier* c = boltCarrier();
+  const bool holdsCartridge = c && c->currentBullet();
+  if (n < s) {
+    if (holdsCartridge) return;
+    // Without a cartridge the hammer rides the slide home: come to rest down, not wherever the last
+    // step inside the range left it.
+    n = s;
+  }
   if (n > e) {
     hammer->SetRotation(cocked->rotation());
     TraceHammer();
     return;
   }
   Quaternion r = Quaternion::Lerp(down->rotation(), cocked->rotation(), (n - s) / (e - s));
-  BoltCarrier* c = boltCarrier();
   // With a cartridge in the slide's way the hammer is only pushed further back, never let down.
-  if (c && c->currentBullet() &&
+  if (holdsCartridge &&
       Quaternion::Angle(r, down->rotation()) <= Quaternion::Angle(hammer->rotation(), down->rotation()))
     return;
   hammer->SetRotation(r);
