@@ -4,6 +4,7 @@
 #include "mechanics/gun/TourPoints.h"
 #include "mechanics/gun/GunWithMagazine.h"
 #include "mechanics/gun/GunWithoutMagazine.h"
+#include "mechanics/gun/Pistol.h"
 #include "platform/data/TypeRegistry.h"
 
 namespace fs {
@@ -101,6 +102,16 @@ FS_REGISTER_COMPONENT(GunBuilder) {
       .Field("_buttonAndPartBuilders", &GunBuilder::_buttonAndPartBuilders)
       .Field("_initialBuilders", &GunBuilder::_initialBuilders);
   type.Operation("Init", &GunBuilder::Init).Operation("Save", &GunBuilder::Save).Operation("Revert", &GunBuilder::Revert);
+}
+FS_REGISTER_RECORD(Pistol::HammerDetails) {
+  type.Field("hammerTrans", &Pistol::HammerDetails::hammerTrans)
+      .Field("minPoint", &Pistol::HammerDetails::minPoint)
+      .Field("maxPoint", &Pistol::HammerDetails::maxPoint)
+      .Field("startAndEndNormalizedOfBoltCarrier", &Pistol::HammerDetails::startAndEndNormalizedOfBoltCarrier);
+}
+FS_REGISTER_COMPONENT(Pistol) {
+  DescribeGunFields(type);
+  type.Field("_hammerDetails", &Pistol::_hammerDetails);
 }
 FS_REGISTER_COMPONENT(AutoInspectPoints) {
   type.Field("_speed", &AutoInspectPoints::_speed).Field("inspectPointTransforms", &AutoInspectPoints::inspectPointTransforms);

@@ -167,6 +167,19 @@ std::vector<float> Shot() {
   return Finish(b, 0.97);
 }
 
+// A handgun: a shorter, brighter crack than the rifle's, less body, a quick slide slap after it.
+std::vector<float> PistolShot() {
+  Buffer b = Silence(0.8);
+  AddNoise(b, 0.0, 111, {0.0001, 0.0, 0.004}, {{Biquad::HighPass, 2800, 2800, 1, 0.7}}, 1.2);  // crack
+  AddNoise(b, 0.0, 112, {0.0005, 0.002, 0.035},                                                 // muzzle blast
+           {{Biquad::LowPass, 8000, 600, 0.03, 0.8}, {Biquad::HighPass, 180, 180, 1, 0.7}}, 1.5);
+  AddThump(b, 0.0, 190, 70, 0.015, 0.045, 0.6);
+  AddNoise(b, 0.004, 113, {0.01, 0.0, 0.16}, {{Biquad::LowPass, 1600, 700, 0.2, 0.7}}, 0.18);  // room tail
+  AddModes(b, 0.009, {{2400, 0.5, 0.008}, {4100, 0.35, 0.006}, {6300, 0.2, 0.004}}, 0.16);    // slide cycling
+  Saturate(b, 2.2);
+  return Finish(b, 0.95);
+}
+
 std::vector<float> SilencedShot() {
   Buffer b = Silence(0.5);
   AddNoise(b, 0.0, 201, {0.0006, 0.002, 0.028}, {{Biquad::BandPass, 1400, 600, 0.03, 0.8}}, 1.0);
@@ -347,8 +360,9 @@ struct Recipe {
   std::vector<float> (*make)();
   uint64_t fingerprint;  // PcmHash of what make() gives; changes with the recipe (pinned by the tests)
 };
-constexpr std::array<Recipe, 12> kRecipes{{
+constexpr std::array<Recipe, 13> kRecipes{{
     {"shot", 1, Shot, 0xb75e0d8082d96448ull},
+    {"pistol_shot", 1, PistolShot, 0x29c71b687c4788cbull},
     {"silenced_shot", 1, SilencedShot, 0x93115c3e37678f39ull},
     {"bolt_pull", 1, BoltPull, 0x93234d82b278f0afull},
     {"bolt_release", 1, BoltRelease, 0xd75040a2b418d3e9ull},
