@@ -4,6 +4,8 @@
 #include "mechanics/gun/TourPoints.h"
 #include "mechanics/gun/GunWithMagazine.h"
 #include "mechanics/gun/GunWithoutMagazine.h"
+#include "mechanics/gun/ShotGun.h"
+#include "mechanics/gun/Sniper.h"
 #include "platform/data/TypeRegistry.h"
 
 namespace fs {
@@ -64,6 +66,12 @@ void DescribeGunFields(TypeBuilder<T>& type) {
       .Operation("Refresh", &Gun::Refresh);
 }
 
+template <class T>
+void DescribeGunWithoutMagazineFields(TypeBuilder<T>& type) {
+  DescribeGunFields(type);
+  type.Field("ammoInSound", &GunWithoutMagazine::ammoInSound).Field("ammoInDelay", &GunWithoutMagazine::ammoInDelay);
+}
+
 }  // namespace
 
 FS_REGISTER_RECORD(Gun::BoltCarrierDetails) {
@@ -86,10 +94,9 @@ FS_REGISTER_RECORD(Gun::ShootDetails) {
 
 FS_REGISTER_COMPONENT(Gun) { DescribeGunFields(type); }
 FS_REGISTER_COMPONENT(GunWithMagazine) { DescribeGunFields(type); }
-FS_REGISTER_COMPONENT(GunWithoutMagazine) {
-  DescribeGunFields(type);
-  type.Field("ammoInSound", &GunWithoutMagazine::ammoInSound).Field("ammoInDelay", &GunWithoutMagazine::ammoInDelay);
-}
+FS_REGISTER_COMPONENT(GunWithoutMagazine) { DescribeGunWithoutMagazineFields(type); }
+FS_REGISTER_COMPONENT(Sniper) { DescribeGunFields(type); }
+FS_REGISTER_COMPONENT(ShotGun) { DescribeGunWithoutMagazineFields(type); }
 FS_REGISTER_COMPONENT(GunBuilder) {}
 FS_REGISTER_COMPONENT(AutoInspectPoints) {
   type.Field("_speed", &AutoInspectPoints::_speed).Field("inspectPointTransforms", &AutoInspectPoints::inspectPointTransforms);
