@@ -82,5 +82,138 @@ TEST_F(LongGunModel, TheBoltActionIsWiredAsABoltAction) {
   for (const auto& c : gun->shootAnimClip->curves) EXPECT_EQ(c.path, "Pivot");
 }
 
+TEST_F(LongGunModel, ThePumpIsWiredAsAPump) {
+  SceneObject& shotgun = Make("Guns/PumpShotgun");
+  auto* gun = shotgun.GetComponent<ShotGun>();
+  ASSERT_NE(gun, nullptr);
+  ShotGunBoltCarrier* pump = gun->shotGunBoltCarrier();
+  ASSERT_NE(pump, nullptr);
+  EXPECT_FALSE(pump->_automatic);
+  EXPECT_EQ(pump->bulletTemplate, "Guns/Shell12Gauge");
+  BulletProvider* tube = gun->BulletProvideHolder()->bulletProvider();
+  ASSERT_NE(tube, nullptr);
+  EXPECT_EQ(tube->maxBullets(), 6);
+  EXPECT_EQ(tube->maxReloadableBullet(), 1) << "shells go in one at a time";
+  EXPECT_NEAR(gun->ammoInDelay, 0.65f, 1e-6f);
+  // The fore-end slides along the tube under the barrel; the bolt in the port rides with it.
+  EXPECT_LT(DrawnBounds(Child(shotgun, "Pivot/Action/Pump/ForeEnd")).hi.y, DrawnBounds(Child(shotgun, "Pivot/Barrel")).hi.y);
+  EXPECT_NE(Child(shotgun, "Pivot/Bolt").GetComponent<BoltHandleFollower>(), nullptr);
+  for (const auto& c : gun->shootAnimClip->curves) EXPECT_EQ(c.path, "Pivot");
+}
+
+TEST_F(LongGunModel, EveryChangeablePartHasThreeVariantsOnOneMountWithOneShown) {
+  const std::vector<std::pair<const char*, std::vector<const char*>>> guns{
+      {"Guns/BoltActionRifle", {"Pivot/Stock", "Pivot/Barrel", "Pivot/Sight", "Pivot/MuzzleDevice"}},
+      {"Guns/PumpShotgun", {"Pivot/Stock", "Pivot/Barrel", "Pivot/Action/Pump/ForeEnd", "Pivot/Sight", "Pivot/MuzzleDevice"}},
+  };
+  for (const auto& [tpl, mounts] : guns) {
+    SceneObject& gun = Make(tpl);
+    for (const char* mount : mounts) {
+      SCOPED_TRACE(std::string(tpl) + " " + mount);
+      const Transform& m = Child(gun, mount).transform();
+      ASSERT_GE(m.childCount(), 3u);
+      int shown = 0;
+      for (size_t i = 0; i < m.childCount(); ++i) {
+        const Transform& v = m.GetChild(i);
+        shown += v.sceneObject().activeSelf();
+        EXPECT_LT(v.localPosition().sqrMagnitude(), 1e-10f) << v.sceneObject().name() << " sits off the mount";
+        // Each variant is drawn: switched on, it has meshes of its own.
+        const_cast<SceneObject&>(v.sceneObject()).SetActive(true);
+        EXPECT_FALSE(v.sceneObject().GetComponentsInChildren<MeshRenderer>().empty()) << v.sceneObject().name();
+      }
+      EXPECT_EQ(shown, 1);
+    }
+    DestroyImmediate(&gun);
+  }
+}
+
+struct Round {
+  const char* tpl;
+  float length, rimDiameter;
+};
+
+TEST_F(LongGunModel, CartridgesHaveTheRealSizesAndAFiredOneLooksFired) {
+  // 7.62x51: 71.1 mm long, 11.9 mm rim. 12 gauge: a 65.5 mm crimped shell, 22.7 mm rim.
+  for (const Round& r : std::vector<Round>{{"Guns/Cartridge762x51", 0.0711f, 0.01194f}, {"Guns/Shell12Gauge", 0.0655f, 0.0227f}}) {
+    SCOPED_TRACE(r.tpl);
+    SceneObject& round = Instantiate(*resources->Template(r.tpl), Vector3{0, 0.3f, 0}, Quaternion::identity());
+    EXPECT_EQ(Debug::ErrorCount(), 0);
+    Box3 live = DrawnBounds(round);
+    EXPECT_NEAR(live.size().z, r.length, r.length * 0.05f) << "overall length";
+    EXPECT_NEAR(live.size().x, r.rimDiameter, r.rimDiameter * 0.05f) << "rim diameter";
+    auto* bullet = round.GetComponent<Bullet>();
+    ASSERT_NE(bullet, nullptr);
+    ASSERT_NE(round.GetComponent<Rigidbody>(), nullptr) << "a thrown case is a real body";
+    ASSERT_TRUE(bullet->bulletHead);
+    EXPECT_NEAR(DrawnBounds(*bullet->bulletHead).hi.z, live.hi.z, 1e-4f) << "the bullet (or the crimp) is the round's front";
+    bullet->SetShooted(true);
+    EXPECT_LT(DrawnBounds(round).hi.z, live.hi.z - 0.0015f) << "the fired one has lost its bullet or crimp";
+    DestroyImmediate(&round);
+  }
+}
+
+TEST_F(LongGunModel, ThePumpCanBeRackedOnlyWithItsForeEndForward) {
+  SceneObject& shotgun = Make("Guns/PumpShotgun");
+  auto* gun = shotgun.GetComponent<ShotGun>();
+  ShotGunBoltCarrier* pump = gun->shotGunBoltCarrier();
+  Transform& foreEnd = pump->touchableGO()->transform();
+  Vector3 front = Child(shotgun, "Pivot/Action/BoltMin").transform().localPosition();
+  Vector3 rear = Child(shotgun, "Pivot/Action/BoltMax").transform().localPosition();
+  for (float n : {0.0f, 0.05f, 0.09f, 0.11f, 0.5f, 1.0f}) {
+    foreEnd.SetLocalPosition(Vector3::Lerp(front, rear, n));
+    EXPECT_EQ(gun->CanLoad(), n < 0.1f) << "fore-end " << n << " back";
+  }
+  foreEnd.SetLocalPosition(front);
+  // Held at the rear after a tap, the tube cannot be loaded; forward again, it can.
+  gun->SetTouchSource(&source);
+  Step(2);
+  source.Tap(pump->touchableGO());
+  Step(30);
+  ASSERT_TRUE(pump->isHandleInMax);
+  EXPECT_FALSE(gun->AbleToReload());
+  EXPECT_FALSE(gun->CanLoad());
+  source.Tap(pump->touchableGO());
+  Step(30);
+  EXPECT_FALSE(pump->isHandleInMax);
+  EXPECT_TRUE(gun->AbleToReload());
+  EXPECT_TRUE(gun->CanLoad());
+}
+
+// The load sequences end only when their part arrives; a part that cannot move (held, jammed)
+// must not hold the gun in LOADING and the part on a scripted finger for ever.
+TEST_F(LongGunModel, ALoadSequenceThatGetsNowhereGivesTouchBackAndEnds) {
+  for (const char* tpl : {"Guns/BoltActionRifle", "Guns/PumpShotgun"}) {
+    SCOPED_TRACE(tpl);
+    SceneObject& g = Make(tpl);
+    auto* gun = g.GetComponent<Gun>();
+    gun->SetTouchSource(&source);
+    Step(2);
+    BoltCarrier* carrier = gun->boltCarrier();
+    Transform& part = carrier->touchableGO()->transform();
+    Vector3 home = part.localPosition();
+    Quaternion turned = part.localRotation();
+    gun->LoadManually();
+    auto gaveUp = [&] {
+      for (auto& e : g.GetComponent<MechanismTrace>()->events())
+        if (e.event == "manual" && e.value == "gave up") return true;
+      return false;
+    };
+    float t = 0;
+    for (; t < 8 && !gaveUp(); t += 1.0f / 60) {
+      part.SetLocalPosition(home);  // pinned: no stage makes progress
+      part.SetLocalRotation(turned);
+      Step(1);
+    }
+    EXPECT_GE(t, 2.9f);
+    EXPECT_LE(t, 3.3f);
+    EXPECT_EQ(carrier->interactionProvider(), &source) << "touch is given back";
+    EXPECT_FALSE(carrier->isInInteraction());
+    // Let go of the part: whatever it was doing by itself ends, and so does the gun's LOADING.
+    Step(60);
+    EXPECT_EQ(gun->CurrentMode(), Gun::Mode::NONE);
+    DestroyImmediate(&g);
+  }
+}
+
 }  // namespace
 }  // namespace fs::testing
