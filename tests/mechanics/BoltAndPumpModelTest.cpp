@@ -172,11 +172,21 @@ TEST_F(LongGunModel, ThePumpCanBeRackedOnlyWithItsForeEndForward) {
   ASSERT_TRUE(pump->isHandleInMax);
   EXPECT_FALSE(gun->AbleToReload());
   EXPECT_FALSE(gun->CanLoad());
+  BulletProvider* tube = gun->BulletProvideHolder()->bulletProvider();
+  ASSERT_EQ(tube->currentBullets(), 5) << "the back stroke took a shell off the tube";
+  gun->ReloadManually();  // the button is off: nothing happens
+  EXPECT_EQ(gun->CurrentMode(), Gun::Mode::NONE);
+  EXPECT_EQ(tube->currentBullets(), 5);
   source.Tap(pump->touchableGO());
   Step(30);
   EXPECT_FALSE(pump->isHandleInMax);
   EXPECT_TRUE(gun->AbleToReload());
   EXPECT_TRUE(gun->CanLoad());
+  gun->ReloadManually();
+  EXPECT_EQ(gun->CurrentMode(), Gun::Mode::RELOADING);
+  EXPECT_EQ(tube->currentBullets(), 6) << "one shell in";
+  Step(90);
+  EXPECT_EQ(gun->CurrentMode(), Gun::Mode::NONE);
 }
 
 // The load sequences end only when their part arrives; a part that cannot move (held, jammed)
