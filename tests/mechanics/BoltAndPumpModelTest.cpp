@@ -225,5 +225,43 @@ TEST_F(LongGunModel, ALoadSequenceThatGetsNowhereGivesTouchBackAndEnds) {
   }
 }
 
+// Racked again and again with the load button, each gun throws its chambered round to the right; every
+// one tumbles, falls and comes to rest lying on the floor.
+TEST_F(LongGunModel, EveryThrownRoundComesToRestOnTheFloor) {
+  // Lying flat a round's centre is its radius above the floor; one may come to rest across another.
+  const std::vector<std::pair<const char*, float>> guns{{"Guns/BoltActionRifle", 0.006f}, {"Guns/PumpShotgun", 0.0113f}};
+  for (const auto& [tpl, radius] : guns) {
+    SCOPED_TRACE(tpl);
+    SceneObject& g = Make(tpl);
+    auto* gun = g.GetComponent<Gun>();
+    gun->SetTouchSource(&source);
+    Step(2);
+    gun->boltCarrier()->thrownLifetime = 60;  // keep them all
+    const int cycles = 4;
+    for (int i = 0; i < cycles; ++i) {
+      gun->LoadManually();
+      for (int f = 0; f < 240 && gun->CurrentMode() != Gun::Mode::NONE; ++f) Step(1);
+      Step(20);
+    }
+    Step(120);
+    std::vector<SceneObject*> rounds;
+    for (const auto& root : world.activeScene().roots())
+      if (root->GetComponent<Bullet>()) rounds.push_back(root.get());
+    int thrown = 0;
+    for (SceneObject* root : rounds) {
+      auto* b = root->GetComponent<Bullet>();
+      if (!b || !b->thrown()) continue;
+      ++thrown;
+      EXPECT_TRUE(b->resting()) << root->name();
+      EXPECT_GT(root->transform().position().y, radius * 0.9f) << "on the floor, not in it";
+      EXPECT_LT(root->transform().position().y, radius * 2.5f) << "lying, not standing or caught in the air";
+      EXPECT_GT(root->transform().position().x, g.transform().position().x) << "thrown to the right";
+    }
+    EXPECT_EQ(thrown, cycles - 1) << "every rack after the first throws the live round";
+    for (SceneObject* root : rounds) DestroyImmediate(root);
+    DestroyImmediate(&g);
+  }
+}
+
 }  // namespace
 }  // namespace fs::testing
