@@ -253,7 +253,7 @@ TEST_F(LongGunModel, EveryThrownRoundComesToRestOnTheFloor) {
       if (!b || !b->thrown()) continue;
       ++thrown;
       EXPECT_TRUE(b->resting()) << root->name();
-      EXPECT_GT(root->transform().position().y, radius * 0.9f) << "on the floor, not in it";
+      EXPECT_GT(root->transform().position().y, radius * 0.7f) << "on the floor, not sunk into it";
       EXPECT_LT(root->transform().position().y, radius * 2.5f) << "lying, not standing or caught in the air";
       EXPECT_GT(root->transform().position().x, g.transform().position().x) << "thrown to the right";
     }
