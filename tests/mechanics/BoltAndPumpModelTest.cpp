@@ -1,6 +1,8 @@
 // The bolt-action rifle and the pump shotgun as their templates build them: real-world lengths and
 // strokes (within 5 %), the mechanism parts wired to their kinds, cartridges of the real calibres,
 // three variants of every part a player may change, and each load button working the real model.
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -261,6 +263,24 @@ TEST_F(LongGunModel, EveryThrownRoundComesToRestOnTheFloor) {
     for (SceneObject* root : rounds) DestroyImmediate(root);
     DestroyImmediate(&g);
   }
+}
+
+TEST_F(LongGunModel, APumpShotgunWithAPlainBoltIsRefusedAtLoad) {
+  const char* file = "templates/Guns/PumpShotgun.json";
+  std::ifstream in(std::string(FS_SOURCE_ASSETS) + "/" + file);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string kind = "\"type\": \"ShotGunBoltCarrier\"";
+  ASSERT_NE(text.find(kind), std::string::npos);
+  text.replace(text.find(kind), kind.size(), "\"type\": \"BoltCarrier\"");
+  Debug::SetSink([](Debug::Level, const std::string&) {});
+  TakeRefusedData();
+  std::unique_ptr<SceneObject> root = LoadTemplateText(file, text, *resources);
+  Debug::SetSink({});
+  std::vector<LoadProblem> refused = TakeRefusedData();
+  ASSERT_EQ(refused.size(), 1u);
+  EXPECT_EQ(refused[0].object, "PumpShotgun");
+  EXPECT_EQ(refused[0].field, "ShotGun._boltCarrierDetails.boltCarrier");
+  EXPECT_FALSE(root->GetComponent<ShotGun>()->enabled()) << "the gun is switched off, the rest is built";
 }
 
 }  // namespace
