@@ -5,6 +5,8 @@
 #include "mechanics/gun/GunWithMagazine.h"
 #include "mechanics/gun/GunWithoutMagazine.h"
 #include "mechanics/gun/Pistol.h"
+#include "mechanics/gun/ShotGun.h"
+#include "mechanics/gun/Sniper.h"
 #include "platform/data/TypeRegistry.h"
 
 namespace fs {
@@ -65,6 +67,12 @@ void DescribeGunFields(TypeBuilder<T>& type) {
       .Operation("Refresh", &Gun::Refresh);
 }
 
+template <class T>
+void DescribeGunWithoutMagazineFields(TypeBuilder<T>& type) {
+  DescribeGunFields(type);
+  type.Field("ammoInSound", &GunWithoutMagazine::ammoInSound).Field("ammoInDelay", &GunWithoutMagazine::ammoInDelay);
+}
+
 }  // namespace
 
 FS_REGISTER_RECORD(Gun::BoltCarrierDetails) {
@@ -87,10 +95,9 @@ FS_REGISTER_RECORD(Gun::ShootDetails) {
 
 FS_REGISTER_COMPONENT(Gun) { DescribeGunFields(type); }
 FS_REGISTER_COMPONENT(GunWithMagazine) { DescribeGunFields(type); }
-FS_REGISTER_COMPONENT(GunWithoutMagazine) {
-  DescribeGunFields(type);
-  type.Field("ammoInSound", &GunWithoutMagazine::ammoInSound).Field("ammoInDelay", &GunWithoutMagazine::ammoInDelay);
-}
+FS_REGISTER_COMPONENT(GunWithoutMagazine) { DescribeGunWithoutMagazineFields(type); }
+FS_REGISTER_COMPONENT(Sniper) { DescribeGunFields(type); }
+FS_REGISTER_COMPONENT(ShotGun) { DescribeGunWithoutMagazineFields(type); }
 FS_REGISTER_RECORD(GunBuilder::ButtonAndPartBuild) {
   type.Field("_partBuilder", &GunBuilder::ButtonAndPartBuild::_partBuilder)
       .Field("_buttonTemplate", &GunBuilder::ButtonAndPartBuild::_buttonTemplate)
