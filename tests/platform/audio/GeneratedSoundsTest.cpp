@@ -45,7 +45,7 @@ TEST(GeneratedSoundsTest, SameRecipeSameBytes) {
     distinct.insert(PcmHash(*a));
   }
   EXPECT_EQ(distinct.size(), GeneratedSounds::Names().size());  // no two recipes collapse to one sound
-  EXPECT_EQ(GeneratedSounds::Names().size(), 12u);
+  EXPECT_EQ(GeneratedSounds::Names().size(), 14u);
   EXPECT_THROW(GeneratedSounds::Make("kazoo"), ArgumentException);
 }
 
