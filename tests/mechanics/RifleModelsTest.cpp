@@ -1,6 +1,7 @@
 // What both rifle models share: every part a player may change holds at least three variants on one
 // mount, one fitted at a time, each of which builds and sits at the mount; automatic fire at the real
-// cyclic rate; and the data guards of their gun classes.
+// cyclic rate; the recoil clip on the model's pivot and the reload clip that brings the magazine
+// handle home; and the data guards of their gun classes.
 #include <nlohmann/json.hpp>
 
 #include <fstream>
@@ -109,6 +110,61 @@ TEST_P(RifleFireRate, AutomaticFireEmptiesTheMagazineAtTheRealCyclicRate) {
 
 const CyclicRate kRates[] = {{"Guns/AssaultRifle", 570, 630}, {"Guns/Carbine", 700, 950}};
 INSTANTIATE_TEST_SUITE_P(Models, RifleFireRate, ::testing::ValuesIn(kRates));
+
+// ---- clips ----
+
+class RifleClips : public RigTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  void MakeGun() {
+    SceneObject& r = Instantiate(*resources->Template(GetParam()), Vector3{0, 0.3f, 0}, Quaternion::identity());
+    rigObject = &r;
+    gun = r.GetComponent<GunWithMagazine>();
+    trace = r.GetComponent<MechanismTrace>();
+    carrier = gun->boltCarrier();
+    gun->_boltCarrierDetails.endRotation = gun->_boltCarrierDetails.startRotation;
+    Connect();
+  }
+};
+
+TEST_P(RifleClips, TheKickMovesTheModelAndLeavesTheGunWhereItWasPlaced) {
+  MakeGun();
+  gun->_safetySwitchDetails.safetySwitch->safetyMode = SafetySwitch::SafetyMode::SINGLE;
+  CycleBolt();
+  Transform& model = Find("Model").transform();
+  gun->FireOnce();
+  float deepest = 0;
+  for (int i = 0; i < 120 && Count("fire") == 0; ++i) Step(1);
+  ASSERT_EQ(Count("fire"), 1);
+  for (int i = 0; i < 6; ++i) {
+    Step(1);
+    deepest = std::min(deepest, model.localPosition().z);
+    EXPECT_LT(Vector3::Distance(rigObject->transform().position(), {0, 0.3f, 0}), 1e-6f) << "the placed gun stays put";
+  }
+  EXPECT_LT(deepest, -0.005f) << "the model kicked back";
+  Step(60);
+  EXPECT_LT(model.localPosition().magnitude(), 1e-4f) << "and settled home";
+}
+
+TEST_P(RifleClips, TheReloadBringsTheMagazineHandleHome) {
+  MakeGun();
+  Transform& handle = Find("Model/MagazineWell/MagHandle").transform();
+  const Vector3 home = handle.localPosition();
+  const Quaternion homeTurn = handle.localRotation();
+  gun->ReloadManually();
+  for (int i = 0; i < 600 && Count("reload", "finished") == 0; ++i) Step(1);
+  ASSERT_EQ(Count("magazine", "leave"), 1);
+  ASSERT_EQ(Count("reload", "clip"), 1);
+  ASSERT_EQ(Count("reload", "finished"), 1);
+  EXPECT_LT(Vector3::Distance(handle.localPosition(), home), 1e-4f);
+  EXPECT_LT(Quaternion::Angle(handle.localRotation(), homeTurn), 0.1f);
+  // Seated again: a draw of the bolt (off safe, which stops the rifle's short) feeds from the refilled magazine.
+  gun->_safetySwitchDetails.safetySwitch->safetyMode = SafetySwitch::SafetyMode::SINGLE;
+  CycleBolt();
+  EXPECT_EQ(Count("feed", "29 left"), 1);
+}
+
+const char* const kModels[] = {"Guns/AssaultRifle", "Guns/Carbine"};
+INSTANTIATE_TEST_SUITE_P(Models, RifleClips, ::testing::ValuesIn(kModels));
 
 // ---- data guards ----
 
