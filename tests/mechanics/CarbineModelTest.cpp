@@ -83,6 +83,19 @@ TEST_F(CarbineModel, AShotCyclesTheBoltAndLeavesTheChargingHandleWhereItIs) {
   EXPECT_LT(Vector3::Distance(handle.position(), before), 1e-4f);
 }
 
+TEST_F(CarbineModel, ItsChargingHandleMayBeDrawnOnSafeButNotWhileAnotherPartIsInUse) {
+  MakeCarbine();
+  Connect();
+  ASSERT_EQ(gun->_safetySwitchDetails.safetySwitch->safetyMode, SafetySwitch::SafetyMode::LOCK);
+  EXPECT_TRUE(gun->CanLoad()) << "the selector is not consulted";
+  source.Press(&Find("Model/DustCover"));
+  EXPECT_EQ(gun->CurrentMode(), Gun::Mode::OTHER) << "the port cover in use holds the other parts";
+  EXPECT_FALSE(gun->CanLoad());
+  source.Release();
+  EXPECT_EQ(gun->CurrentMode(), Gun::Mode::NONE);
+  EXPECT_TRUE(gun->CanLoad());
+}
+
 TEST_F(CarbineModel, ItsCartridgeIsA556x45Round) {
   SceneObject& round = Instantiate(*resources->Template("Guns/Cartridge556x45"), Vector3{0, 0.3f, 0}, Quaternion::identity());
   EXPECT_EQ(Debug::ErrorCount(), 0);
