@@ -75,6 +75,7 @@ BENCHMARK_CAPTURE(BM_InstantiateModel, AssaultRifle, "Guns/AssaultRifle")->Arg(0
 BENCHMARK_CAPTURE(BM_InstantiateModel, BoltActionRifle, "Guns/BoltActionRifle")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_InstantiateModel, PumpShotgun, "Guns/PumpShotgun")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_InstantiateModel, Pistol, "Guns/Pistol")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_InstantiateModel, Carbine, "Guns/Carbine")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace fs

@@ -1,6 +1,8 @@
 // The gun kinds as data names them; each lists the fields of Gun itself (a registered type lists its
 // base classes' fields).
 #include "activity/InputController.h"
+#include "mechanics/gun/AmericanRiffle.h"
+#include "mechanics/gun/GunAK47.h"
 #include "mechanics/gun/TourPoints.h"
 #include "mechanics/gun/GunWithMagazine.h"
 #include "mechanics/gun/GunWithoutMagazine.h"
@@ -95,6 +97,8 @@ FS_REGISTER_RECORD(Gun::ShootDetails) {
 
 FS_REGISTER_COMPONENT(Gun) { DescribeGunFields(type); }
 FS_REGISTER_COMPONENT(GunWithMagazine) { DescribeGunFields(type); }
+FS_REGISTER_COMPONENT(GunAK47) { DescribeGunFields(type); }
+FS_REGISTER_COMPONENT(AmericanRiffle) { DescribeGunFields(type); }
 FS_REGISTER_COMPONENT(GunWithoutMagazine) { DescribeGunWithoutMagazineFields(type); }
 FS_REGISTER_COMPONENT(Sniper) { DescribeGunFields(type); }
 FS_REGISTER_COMPONENT(ShotGun) { DescribeGunWithoutMagazineFields(type); }

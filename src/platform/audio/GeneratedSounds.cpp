@@ -267,6 +267,28 @@ std::vector<float> Coin() {
   return Finish(b, 0.6);
 }
 
+// A rifle's report: a harder crack and a longer, lower blast than the pistol-calibre shot.
+std::vector<float> RifleShot() {
+  Buffer b = Silence(1.4);
+  AddNoise(b, 0.0, 1201, {0.0001, 0.0, 0.004}, {{Biquad::HighPass, 2500, 2500, 1, 0.7}}, 1.3);  // supersonic crack
+  AddNoise(b, 0.001, 1202, {0.0006, 0.006, 0.09},                                                 // muzzle blast
+           {{Biquad::LowPass, 4200, 180, 0.07, 0.9}, {Biquad::LowPass, 6000, 320, 0.07, 0.7}}, 2.2);
+  AddThump(b, 0.0, 95, 34, 0.035, 0.12, 1.1);
+  AddNoise(b, 0.02, 1203, {0.02, 0.0, 0.36}, {{Biquad::LowPass, 900, 380, 0.35, 0.7}}, 0.3);  // echo off the range
+  AddModes(b, 0.01, {{1500, 0.5, 0.016}, {2800, 0.35, 0.011}, {4700, 0.2, 0.007}}, 0.14);  // carrier cycling
+  Saturate(b, 2.2);
+  return Finish(b, 0.98);
+}
+
+// A selector lever stepping into its detent: a heavier, lower click than the trigger's.
+std::vector<float> SelectorClick() {
+  Buffer b = Silence(0.16);
+  AddNoise(b, 0.0, 1301, {0.002, 0.012, 0.006}, {{Biquad::BandPass, 2600, 1800, 0.01, 1.4}}, 0.35);  // lever turning
+  AddModes(b, 0.022, {{1400, 0.7, 0.009}, {2900, 0.45, 0.006}, {5200, 0.25, 0.004}}, 1.0);         // the detent
+  AddNoise(b, 0.022, 1302, {0.0001, 0.0, 0.0012}, {{Biquad::HighPass, 3500, 3500, 1, 0.7}}, 0.35);
+  return Finish(b, 0.55);
+}
+
 // A loop of four bars (Am, F, C, G at 96 beats a minute): pad chords, bass, arpeggio, soft kick
 // and hats. Everything is written into a ring, so notes ringing past the end continue at the start
 // and the loop is seamless.
@@ -404,7 +426,7 @@ struct Recipe {
   std::vector<float> (*make)();
   uint64_t fingerprint;  // PcmHash of what make() gives; changes with the recipe (pinned by the tests)
 };
-constexpr std::array<Recipe, 18> kRecipes{{
+constexpr std::array<Recipe, 20> kRecipes{{
     {"shot", 1, Shot, 0xb75e0d8082d96448ull},
     {"pistol_shot", 1, PistolShot, 0x29c71b687c4788cbull},
     {"silenced_shot", 1, SilencedShot, 0x93115c3e37678f39ull},
@@ -423,6 +445,8 @@ constexpr std::array<Recipe, 18> kRecipes{{
     {"bolt_drop", 1, BoltDrop, 0xc796de7211d254daull},
     {"shell_in", 1, ShellIn, 0xcc867d5a92831be6ull},
     {"pump_rack", 1, PumpRack, 0xf5ee388d6718b74full},
+    {"rifle_shot", 1, RifleShot, 0x065a9ab8858fab42ull},
+    {"selector_click", 1, SelectorClick, 0x9fd6ec658ea47fadull},
 }};
 
 }  // namespace

@@ -45,7 +45,7 @@ TEST(GeneratedSoundsTest, SameRecipeSameBytes) {
     distinct.insert(PcmHash(*a));
   }
   EXPECT_EQ(distinct.size(), GeneratedSounds::Names().size());  // no two recipes collapse to one sound
-  EXPECT_EQ(GeneratedSounds::Names().size(), 18u);
+  EXPECT_EQ(GeneratedSounds::Names().size(), 20u);
   EXPECT_THROW(GeneratedSounds::Make("kazoo"), ArgumentException);
 }
 
