@@ -7,11 +7,13 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/data/TypeRegistry.h"
+#include "soldier/SolderBuilder.h"
 
 namespace fs {
 
 Soldier::Soldier(const Soldier& other)
     : ISceneBehaviour(other),
+      _builder(other._builder),
       _cameraDistance(other._cameraDistance),
       _height(other._height),
       _idleAnimation(other._idleAnimation),
@@ -84,6 +86,7 @@ void Soldier::Refresh() {
 FS_REGISTER_COMPONENT(Soldier) {
   type.Field("_earlierInitializables", &Soldier::_earlierInitializables)
       .Field("_laterInitializables", &Soldier::_laterInitializables)
+      .Field("_builder", &Soldier::_builder)
       .Field("_cameraDistance", &Soldier::_cameraDistance)
       .Field("_height", &Soldier::_height)
       .Field("_idleAnimation", &Soldier::_idleAnimation)

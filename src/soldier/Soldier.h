@@ -8,6 +8,7 @@
 
 #include "core/ISceneBehaviour.h"
 #include "platform/core/Object.h"
+#include "soldier/SolderBuilder.h"
 
 namespace fs {
 
@@ -23,6 +24,7 @@ class Soldier : public ISceneBehaviour {
   static constexpr const char* IDLE_STATE = "Idle";
 
   // Configured.
+  Ref<SolderBuilder> _builder;
   float _cameraDistance = 0.7f;
   float _height = 1.8f;
   Ref<Animator> _idleAnimation;
@@ -35,6 +37,7 @@ class Soldier : public ISceneBehaviour {
   Soldier(const Soldier& other);
   ~Soldier() override;
 
+  SolderBuilder* Builder() const { return _builder.Get(); }
   float CameraDistance() const { return _cameraDistance; }
   float Height() const { return _height; }
   Transform* RendererTransform() const { return _rendererTransform.Get(); }

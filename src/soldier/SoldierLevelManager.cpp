@@ -80,7 +80,7 @@ void SoldierLevelManager::CreateSoldier() {
     return;
   }
   // The camera was set up on the configured stand-in; the scene's own soldier replaces it.
-  if (Soldier* standIn = _soldier.Get(); standIn && standIn != soldier) Destroy(standIn->sceneObject());
+  if (Soldier* standIn = _soldier.Get(); standIn && standIn != soldier) Destroy(&standIn->sceneObject());
   _soldier = soldier;
   soldier->SetGun(_gun.Get());
 }

@@ -9,7 +9,7 @@
 
 #include "activity/LevelManager.h"
 #include "core/GameManager.h"
-#include "platform/core/Vector3.h"
+#include "platform/core/Vector.h"
 
 namespace fs {
 

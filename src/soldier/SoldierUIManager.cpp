@@ -1,10 +1,14 @@
 #include "soldier/SoldierUIManager.h"
 
 #include "activity/CameraController.h"
+#include "activity/MyCamera.h"
+#include "mechanics/gun/Gun.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/ui/Graphic.h"
+#include "soldier/OutfitPanel.h"
 #include "soldier/Soldier.h"
 #include "soldier/SoldierLevelManager.h"
 #include "ui/GameButtons.h"
@@ -29,6 +33,8 @@ void SoldierUIManager::Init(InitParams params) {
   if (_initialized) return;
   _soldier = params.soldier;
   _cameraController = params.cameraController;
+  if (ShowHideable* panel = _buildPanel.Get())
+    if (auto* outfit = panel->GetComponent<OutfitPanel>()) outfit->Bind(params.soldier ? params.soldier->Builder() : nullptr);
   _initialized = true;
 }
 
@@ -102,7 +108,7 @@ void SoldierUIManager::OnClickBackButton() {
 
 void SoldierUIManager::SetModeButtonInteraction(bool interactable) {
   for (SelectableButton* b : {_inspectModeBtn.Get(), _buildModeBtn.Get(), _screenShotBtn.Get()})
-    if (b) b->interactable = interactable;
+    if (b) b->SetInteractable(interactable);
 }
 
 FS_REGISTER_COMPONENT(SoldierUIManager) {
