@@ -216,12 +216,6 @@ void LevelManagerSim::ExitToSoliderBuild() {
   });
 }
 
-namespace Build {
-struct LevelManagerRegistration {
-  static constexpr auto currentMode = &LevelManager::_currentMode;
-};
-}  // namespace Build
-
 FS_REGISTER_COMPONENT(LevelManagerSim) {
   type.Enum<Mode>({{"InspectMode", Mode::InspectMode}, {"SimulationMode", Mode::SimulationMode}, {"BuildMode", Mode::BuildMode},
                    {"Other", Mode::Other}, {"None", Mode::None}});

@@ -5,12 +5,10 @@
 
 #include <vector>
 
-#include "builder/ItemablePartBuilder.h"
-#include "builder/PartBuild.h"
+#include "builder/PartBuilderList.h"
 #include "core/Initializable.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
-#include "platform/core/Transform.h"
 
 namespace fs {
 
@@ -21,17 +19,7 @@ class GunBuilder final : public Component, public IBuilder, public IInitializabl
   FS_COMPONENT(GunBuilder)
 
  public:
-  struct ButtonAndPartBuild : IPartBuilderUIDetails {
-    Ref<ItemablePartBuilder> _partBuilder;
-    Ref<SceneObject> _buttonTemplate;
-    Ref<Transform> _targetTransform;     // the point the button follows and the camera centres on
-    Ref<Transform> _defaultCameraPoint;  // where the camera goes when the part is focused
-
-    ItemablePartBuilder* partBuilder() const override { return _partBuilder.Get(); }
-    SceneObject* buttonTemplate() const override { return _buttonTemplate.Get(); }
-    Transform* targetTransform() const override { return _targetTransform.Get(); }
-    Transform* DefaultCameraPoint() const override { return _defaultCameraPoint.Get(); }
-  };
+  using ButtonAndPartBuild = fs::ButtonAndPartBuild;
 
   // Configured.
   std::vector<Ref<PartBuild>> allPartBuilds;

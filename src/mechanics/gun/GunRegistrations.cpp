@@ -102,11 +102,11 @@ FS_REGISTER_COMPONENT(AmericanRiffle) { DescribeGunFields(type); }
 FS_REGISTER_COMPONENT(GunWithoutMagazine) { DescribeGunWithoutMagazineFields(type); }
 FS_REGISTER_COMPONENT(Sniper) { DescribeGunFields(type); }
 FS_REGISTER_COMPONENT(ShotGun) { DescribeGunWithoutMagazineFields(type); }
-FS_REGISTER_RECORD(GunBuilder::ButtonAndPartBuild) {
-  type.Field("_partBuilder", &GunBuilder::ButtonAndPartBuild::_partBuilder)
-      .Field("_buttonTemplate", &GunBuilder::ButtonAndPartBuild::_buttonTemplate)
-      .Field("_targetTransform", &GunBuilder::ButtonAndPartBuild::_targetTransform)
-      .Field("_defaultCameraPoint", &GunBuilder::ButtonAndPartBuild::_defaultCameraPoint);
+FS_REGISTER_RECORD(ButtonAndPartBuild) {
+  type.Field("_partBuilder", &ButtonAndPartBuild::_partBuilder)
+      .Field("_buttonTemplate", &ButtonAndPartBuild::_buttonTemplate)
+      .Field("_targetTransform", &ButtonAndPartBuild::_targetTransform)
+      .Field("_defaultCameraPoint", &ButtonAndPartBuild::_defaultCameraPoint);
 }
 FS_REGISTER_COMPONENT(GunBuilder) {
   type.Field("allPartBuilds", &GunBuilder::allPartBuilds)
