@@ -94,7 +94,8 @@ void InspectorModePanelScript::LeaveAim() {
 }
 
 void InspectorModePanelScript::OnClickAutoInspectButton() {
-  if (_currentMode != Mode::Normal || touring()) return;
+  // Not while an aim clip or another tour runs: two animations would fight over the camera.
+  if (_currentMode != Mode::Normal || _isAnimating || touring()) return;
   MyCamera* camera = Camera();
   if (!camera || !camera->controller()) return;
   _isAnimating = true;
@@ -133,8 +134,12 @@ void InspectorModePanelScript::StartTour() {
   Ref<Transform> cameraRef(cameraTransform);
   inspector.Call(
       cameraTransform->position(), controller->BasePosition(), LevelManager()->GetAutoInspectPoints(),
-      [cameraRef](Vector3 at) {
-        if (Transform* t = cameraRef.Get()) t->SetPosition(at);
+      // The orbit is off during the tour, so the camera is also kept turned to the gun here.
+      [cameraRef, controllerRef](Vector3 at) {
+        Transform* t = cameraRef.Get();
+        if (!t) return;
+        t->SetPosition(at);
+        if (CameraController* c = controllerRef.Get()) t->LookAt(c->Center());
       },
       [self, controllerRef] {
         if (CameraController* c = controllerRef.Get()) c->SetActive(true);
