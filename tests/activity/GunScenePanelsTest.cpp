@@ -10,6 +10,7 @@
 #include "activity/gun/GunSceneExits.h"
 #include "activity/gun/SimulateModePanelScript.h"
 #include "mechanics/gun/Gun.h"
+#include "ui/GameButtons.h"
 #include "persistence/PrefManager.h"
 #include "persistence/StoreTest.h"
 #include "platform/core/SceneObject.h"
@@ -187,6 +188,60 @@ TEST_F(HintTest, CancelPanelKeepsOnlyTheLatestActionAndTitle) {
   b.Press();
   EXPECT_EQ(ran, (std::vector<std::string>{"second"}));
   EXPECT_EQ(label.text, "Cancel");
+}
+
+}  // namespace
+}  // namespace fs::testing
+
+namespace fs::testing {
+namespace {
+
+// A gun with no parts: its fire operation finds no trigger, so only the panel's own state moves.
+class SimulatePanelTest : public StoreTest {
+ protected:
+  void SetUp() override {
+    StoreTest::SetUp();
+    gun = &SceneObject::Create("Gun").AddComponent<Gun>();
+    SceneObject& panelObject = SceneObject::Create("Panel");
+    SceneObject& fire = SceneObject::Create("Fire");
+    fire.transform().SetParent(&panelObject.transform());
+    fireBtn = &fire.AddComponent<PressButton>();
+    panel = &panelObject.AddComponent<SimulateModePanelScript>();
+    panel->fireBtn = fireBtn;
+    panel->SetGun(gun);
+    panel->OnComplete.Add([this](ITaskCompleted*) { ++released; });
+    Step();
+  }
+  Gun* gun = nullptr;
+  PressButton* fireBtn = nullptr;
+  SimulateModePanelScript* panel = nullptr;
+  int released = 0;
+};
+
+TEST_F(SimulatePanelTest, AHeldFireButtonStaysEnabledAndHidingThePanelLetsGoOnce) {
+  EXPECT_FALSE(panel->FireButtonIntractable());  // nothing chambered
+  panel->SetFireButtonIntractable(true);
+  panel->ShootStart();
+  EXPECT_TRUE(panel->triggering());
+  Step(5);  // the gun cannot shoot, yet the held button keeps its release
+  EXPECT_TRUE(panel->FireButtonIntractable());
+  panel->Hide(true, {});
+  EXPECT_EQ(released, 1);
+  EXPECT_FALSE(panel->triggering());
+  EXPECT_FALSE(panel->Showing());
+  panel->Show(true, {});
+  panel->ShootEnd();  // no hold left to end
+  EXPECT_EQ(released, 1);
+  Step(2);
+  EXPECT_FALSE(panel->FireButtonIntractable());
+}
+
+TEST_F(SimulatePanelTest, DeactivatingThePanelWhileHeldAlsoLetsGo) {
+  panel->SetFireButtonIntractable(true);
+  panel->ShootStart();
+  panel->sceneObject().SetActive(false);
+  EXPECT_EQ(released, 1);
+  EXPECT_FALSE(panel->triggering());
 }
 
 }  // namespace
