@@ -5,6 +5,7 @@
 #include "mechanics/gun/Gun.h"
 #include "platform/core/SceneObject.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/ui/Label.h"
 #include "ui/GameButtons.h"
 
 namespace fs {
@@ -142,14 +143,24 @@ void SimulateModePanelScript::SwitchFireMode() {
 
 void SimulateModePanelScript::FixedUpdate() { UpdateButtonStates(); }
 
+namespace {
+// The button's tint darkens its background only, which on the dark scene hardly shows: the title
+// fades as well, so an unavailable operation reads as such.
+void ShowAvailable(Button* button, bool enabled) {
+  if (!button) return;
+  button->SetInteractable(enabled);
+  if (Label* title = button->sceneObject().GetComponentInChildren<Label>(true)) title->color.a = enabled ? 1.0f : 0.4f;
+}
+}  // namespace
+
 void SimulateModePanelScript::UpdateButtonStates() {
   Gun* g = gun();
   if (!g) return;
   const ButtonStates s = StatesFor(FactsOf(*g, _triggering));
-  SetFireButtonIntractable(s.fire);
-  if (Button* b = reloadBtn.Get()) b->SetInteractable(s.reload);
-  if (Button* b = loadBtn.Get()) b->SetInteractable(s.load);
-  if (Button* b = fireModeSwitchBtn.Get()) b->SetInteractable(s.fireModeSwitch);
+  ShowAvailable(fireBtn.Get(), s.fire);
+  ShowAvailable(reloadBtn.Get(), s.reload);
+  ShowAvailable(loadBtn.Get(), s.load);
+  ShowAvailable(fireModeSwitchBtn.Get(), s.fireModeSwitch);
 }
 
 FS_REGISTER_COMPONENT(SimulateModePanelScript) {
