@@ -40,6 +40,8 @@ GunActivityUIManager::GunActivityUIManager(const GunActivityUIManager& other)
       mainInteractionPanel(other.mainInteractionPanel) {}
 
 LevelManagerSim* GunActivityUIManager::LevelManager() const { return LevelManagerSim::Instance(); }
+CameraController* GunActivityUIManager::cameraController() const { return _cameraController.Get(); }
+GunBuilder* GunActivityUIManager::gunBuilder() const { return _gunBuilder.Get(); }
 TempInteractionPanel* GunActivityUIManager::tempInteractionPanel() const { return _tempInteractionPanel.Get(); }
 InspectorModePanelScript* GunActivityUIManager::inspectorModePanelScript() const { return _inspectorModePanel.Get(); }
 SimulateModePanelScript* GunActivityUIManager::simulateModePanelScript() const { return _simulateModePanelScript.Get(); }

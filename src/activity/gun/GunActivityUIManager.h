@@ -57,8 +57,8 @@ class GunActivityUIManager : public Build::UIManager {
   void Init(InitParams params);  // once only
   bool Initialized() const { return _initialized; }
   Mode currentMode() const { return _currentMode; }
-  CameraController* cameraController() const { return _cameraController.Get(); }
-  GunBuilder* gunBuilder() const { return _gunBuilder.Get(); }
+  CameraController* cameraController() const;
+  GunBuilder* gunBuilder() const;
   LevelManagerSim* LevelManager() const;
   TempInteractionPanel* tempInteractionPanel() const;
   InspectorModePanelScript* inspectorModePanelScript() const;
