@@ -269,10 +269,13 @@ void GunActivityUIManager::OnClickShootingCamera() {
 
 void GunActivityUIManager::OnClickBackButton() {
   if (Back()) return;
-  if (InspectorModePanelScript* inspector = _inspectorModePanel.Get();
-      inspector && inspector->CurrentMode() == InspectorModePanelScript::Mode::Aiming) {
-    inspector->OnClickAimButton();
-    return;
+  if (InspectorModePanelScript* inspector = _inspectorModePanel.Get(); inspector && _currentMode == Mode::InspectMode) {
+    // While an aim clip plays Back waits, as the mode buttons do.
+    if (inspector->IsAnimating()) return;
+    if (inspector->CurrentMode() == InspectorModePanelScript::Mode::Aiming) {
+      inspector->OnClickAimButton();
+      return;
+    }
   }
   switch (_currentMode) {
     case Mode::InspectMode:

@@ -60,6 +60,9 @@ void PlayAimClip(MyCamera& camera, const AnimationClip* clip, std::function<void
 }  // namespace
 
 void InspectorModePanelScript::EnterAim() {
+  // Locked from the press, not only once the clip has played: a mode change during the glide and
+  // the clip would leave the camera in the aim view with its orbit off, in another mode.
+  if (Build::UIManager* ui = Build::UIManager::Instance()) ui->SetModeButtonInteraction(false);
   Ref<InspectorModePanelScript> self(this);
   Camera()->ReturnToBasePosition(
       [self] {
