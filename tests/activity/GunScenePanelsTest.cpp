@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "activity/CameraController.h"
 #include "activity/TempInteractionPanel.h"
 #include "activity/TutorialHints.h"
 #include "activity/UIManager.h"
+#include "activity/gun/GunActivityUIManager.h"
 #include "activity/gun/GunSceneExits.h"
 #include "activity/gun/SimulateModePanelScript.h"
 #include "mechanics/gun/Gun.h"
@@ -15,7 +17,11 @@
 #include "persistence/StoreTest.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Label.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Selectable.h"
+#include "ui/ShowHideable.h"
 
 namespace fs::testing {
 namespace {
@@ -242,6 +248,86 @@ TEST_F(SimulatePanelTest, DeactivatingThePanelWhileHeldAlsoLetsGo) {
   panel->sceneObject().SetActive(false);
   EXPECT_EQ(released, 1);
   EXPECT_FALSE(panel->triggering());
+}
+
+}  // namespace
+}  // namespace fs::testing
+
+namespace fs::testing {
+namespace {
+
+// A build panel with a sub-menu.
+class MenuPanel : public ShowHideable, public ISubMenuContainer {
+  FS_COMPONENT(MenuPanel)
+
+ public:
+  bool open = false;
+  bool showingSubMenu() const override { return open; }
+  void SetOpen(bool value) {
+    open = value;
+    OnSubMenuStateChanged.Invoke(this, value);
+  }
+};
+
+class GunUITest : public StoreTest {
+ protected:
+  void SetUp() override {
+    StoreTest::SetUp();
+    Time::SetFixedDeltaTime(0.04f);
+    SceneObject& cam = SceneObject::Create("Main Camera");
+    cam.SetTag(Camera::MAIN_CAMERA_TAG);
+    cam.AddComponent<Camera>();
+    controller = &cam.AddComponent<CameraController>();
+    controller->SetRadius(2);
+    SceneObject& uiObject = SceneObject::Create("UI");
+    uiObject.SetActive(false);
+    ui = &uiObject.AddComponent<GunActivityUIManager>();
+    for (auto* b : {&ui->inspectModeBtn, &ui->simulatorBtn, &ui->buildModeBtn, &ui->shootingRangeBtn, &ui->cameraBtn,
+                    &ui->rapidshotBtn, &ui->soldierBtn}) {
+      *b = &SceneObject::Create("Button").AddComponent<SelectableButton>();
+      buttons.push_back(b->Get());
+    }
+    panel = &SceneObject::Create("BuildPanel").AddComponent<MenuPanel>();
+    ui->_buildPanel = panel;
+    uiObject.SetActive(true);
+    ui->Init({nullptr, nullptr, controller});
+    Step();
+  }
+  void TearDown() override {
+    StoreTest::TearDown();
+    Time::SetFixedDeltaTime(0.02f);
+  }
+  std::vector<bool> Interactable() const {
+    std::vector<bool> out;
+    for (SelectableButton* b : buttons) out.push_back(b->interactable());
+    return out;
+  }
+  CameraController* controller = nullptr;
+  GunActivityUIManager* ui = nullptr;
+  MenuPanel* panel = nullptr;
+  std::vector<SelectableButton*> buttons;  // inspect, simulate, build, range, camera, tap, soldier
+};
+
+TEST_F(GunUITest, AnOpenSubMenuLocksEveryModeAndExitButtonButTheCameraRange) {
+  panel->SetOpen(true);
+  EXPECT_EQ(Interactable(), (std::vector<bool>{false, false, false, false, true, false, false}));
+  panel->SetOpen(false);
+  EXPECT_EQ(Interactable(), (std::vector<bool>(7, true)));
+  ui->sceneObject().SetActive(false);  // not listening while inactive
+  panel->SetOpen(true);
+  EXPECT_EQ(Interactable(), (std::vector<bool>(7, true)));
+}
+
+TEST_F(GunUITest, PartFocusTurnsToThePartAndGlidesToItsCameraPoint) {
+  SceneObject& part = SceneObject::Create("Stock");
+  part.transform().SetPosition({-0.4f, 1, 0});
+  SceneObject& point = SceneObject::Create("StockCamera");
+  point.transform().SetPosition({-0.6f, 1.2f, -0.8f});
+  ui->FocusPart(&part.transform(), &point.transform());
+  EXPECT_EQ(controller->Center(), part.transform().position());
+  EXPECT_EQ(controller->CurrentMode(), CameraController::Mode::Auto);
+  for (int i = 0; i < 200 && controller->CurrentMode() == CameraController::Mode::Auto; ++i) Step(1, 0.04f);
+  EXPECT_TRUE(controller->transform().position() == point.transform().position());
 }
 
 }  // namespace

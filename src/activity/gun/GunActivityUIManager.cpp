@@ -11,6 +11,7 @@
 #include "persistence/PrefManager.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/services/DeviceCamera.h"
 #include "platform/services/Permissions.h"
@@ -205,6 +206,20 @@ void GunActivityUIManager::HideCurrentPanel(std::function<void()> onFinished) {
   } else if (onFinished) {
     onFinished();
   }
+}
+
+void GunActivityUIManager::FocusPart(Transform* target, Transform* cameraPoint) {
+  CameraController* controller = cameraController();
+  if (!controller) return;
+  if (target) {
+    controller->SetCenter(target->position());
+    if (cameraPoint) controller->SetBasePosition(cameraPoint->position());
+  } else if (LevelManagerSim* manager = LevelManager(); manager && manager->gun()) {
+    // A new centre forgets the part's base position: the camera falls back behind the gun.
+    controller->SetCenter(manager->gun()->transform().position());
+    controller->SetRadius(manager->gun()->DefaultCameraDistance());
+  }
+  controller->MoveCameraTo(controller->BasePosition(), {});
 }
 
 void GunActivityUIManager::OnClickModeBtn(Mode target) {

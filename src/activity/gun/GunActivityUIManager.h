@@ -26,6 +26,7 @@ class SelectableButton;
 class ShowHideable;
 class SimulateModePanelScript;
 class TempInteractionPanel;
+class Transform;
 
 class GunActivityUIManager : public Build::UIManager {
   FS_COMPONENT(GunActivityUIManager)
@@ -78,6 +79,10 @@ class GunActivityUIManager : public Build::UIManager {
   void OpenOptions();
   void CloseOptions();
   void HideCurrentPanel(std::function<void()> onFinished);
+  // Build mode's part focus: the camera turns to the chosen part and glides to its camera point;
+  // with no part (the part list closed) it goes back to the whole gun. The build panel calls it
+  // when its part selection changes.
+  void FocusPart(Transform* target, Transform* cameraPoint);
   void HideMainAndShowTempInteractionPanel(Condition breakCondition, std::function<void()> onFinished,
                                            std::function<void()> onCancel) override;
   void SetModeButtonInteraction(bool interactable) override;
