@@ -3,7 +3,7 @@
 #include "activity/CameraController.h"
 #include "activity/TempInteractionPanel.h"
 #include "activity/TutorialHints.h"
-#include "activity/gun/InspectorModePanelScript.h"
+#include "activity/gun/AimAndTourPanel.h"
 #include "activity/gun/LevelManagerSim.h"
 #include "activity/gun/SimulateModePanelScript.h"
 #include "mechanics/gun/GunBuilder.h"

@@ -1,4 +1,4 @@
-#include "activity/gun/InspectorModePanelScript.h"
+#include "activity/gun/AimAndTourPanel.h"
 
 #include "activity/CameraController.h"
 #include "activity/MyCamera.h"
