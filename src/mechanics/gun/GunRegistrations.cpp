@@ -90,7 +90,18 @@ FS_REGISTER_COMPONENT(GunWithoutMagazine) {
   DescribeGunFields(type);
   type.Field("ammoInSound", &GunWithoutMagazine::ammoInSound).Field("ammoInDelay", &GunWithoutMagazine::ammoInDelay);
 }
-FS_REGISTER_COMPONENT(GunBuilder) {}
+FS_REGISTER_RECORD(GunBuilder::ButtonAndPartBuild) {
+  type.Field("_partBuilder", &GunBuilder::ButtonAndPartBuild::_partBuilder)
+      .Field("_buttonTemplate", &GunBuilder::ButtonAndPartBuild::_buttonTemplate)
+      .Field("_targetTransform", &GunBuilder::ButtonAndPartBuild::_targetTransform)
+      .Field("_defaultCameraPoint", &GunBuilder::ButtonAndPartBuild::_defaultCameraPoint);
+}
+FS_REGISTER_COMPONENT(GunBuilder) {
+  type.Field("allPartBuilds", &GunBuilder::allPartBuilds)
+      .Field("_buttonAndPartBuilders", &GunBuilder::_buttonAndPartBuilders)
+      .Field("_initialBuilders", &GunBuilder::_initialBuilders);
+  type.Operation("Init", &GunBuilder::Init).Operation("Save", &GunBuilder::Save).Operation("Revert", &GunBuilder::Revert);
+}
 FS_REGISTER_COMPONENT(AutoInspectPoints) {
   type.Field("_speed", &AutoInspectPoints::_speed).Field("inspectPointTransforms", &AutoInspectPoints::inspectPointTransforms);
 }
