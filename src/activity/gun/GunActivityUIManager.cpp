@@ -222,6 +222,17 @@ void GunActivityUIManager::FocusPart(Transform* target, Transform* cameraPoint) 
   controller->MoveCameraTo(controller->BasePosition(), {});
 }
 
+void GunActivityUIManager::OnPartBuildSelectionChanged(IGunPartBuild* partBuild) {
+  GunBuilder* builder = gunBuilder();
+  auto* itemable = dynamic_cast<ItemablePartBuilder*>(partBuild);
+  if (!builder || !itemable) {
+    FocusPart(nullptr, nullptr);
+    return;
+  }
+  const IPartBuilderUIDetails& details = builder->GetUIDetailsForPartBuilder(itemable);
+  FocusPart(details.targetTransform(), details.DefaultCameraPoint());
+}
+
 void GunActivityUIManager::OnClickModeBtn(Mode target) {
   if (_currentMode == target) return;
   IShowHideable* current = nullptr;

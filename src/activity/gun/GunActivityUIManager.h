@@ -17,6 +17,7 @@ namespace fs {
 class CameraController;
 class Gun;
 class GunBuilder;
+class IGunPartBuild;
 class IShowHideable;
 class InspectorModePanelScript;
 class ISubMenuContainer;
@@ -83,6 +84,8 @@ class GunActivityUIManager : public Build::UIManager {
   // with no part (the part list closed) it goes back to the whole gun. The build panel calls it
   // when its part selection changes.
   void FocusPart(Transform* target, Transform* cameraPoint);
+  // The same for a part builder chosen in the build panel (none: the part list was closed).
+  void OnPartBuildSelectionChanged(IGunPartBuild* partBuild);
   void HideMainAndShowTempInteractionPanel(Condition breakCondition, std::function<void()> onFinished,
                                            std::function<void()> onCancel) override;
   void SetModeButtonInteraction(bool interactable) override;
