@@ -4,6 +4,9 @@
 #include "mechanics/gun/TourPoints.h"
 #include "mechanics/gun/GunWithMagazine.h"
 #include "mechanics/gun/GunWithoutMagazine.h"
+#include "mechanics/gun/Pistol.h"
+#include "mechanics/gun/ShotGun.h"
+#include "mechanics/gun/Sniper.h"
 #include "platform/data/TypeRegistry.h"
 
 namespace fs {
@@ -64,6 +67,12 @@ void DescribeGunFields(TypeBuilder<T>& type) {
       .Operation("Refresh", &Gun::Refresh);
 }
 
+template <class T>
+void DescribeGunWithoutMagazineFields(TypeBuilder<T>& type) {
+  DescribeGunFields(type);
+  type.Field("ammoInSound", &GunWithoutMagazine::ammoInSound).Field("ammoInDelay", &GunWithoutMagazine::ammoInDelay);
+}
+
 }  // namespace
 
 FS_REGISTER_RECORD(Gun::BoltCarrierDetails) {
@@ -86,10 +95,9 @@ FS_REGISTER_RECORD(Gun::ShootDetails) {
 
 FS_REGISTER_COMPONENT(Gun) { DescribeGunFields(type); }
 FS_REGISTER_COMPONENT(GunWithMagazine) { DescribeGunFields(type); }
-FS_REGISTER_COMPONENT(GunWithoutMagazine) {
-  DescribeGunFields(type);
-  type.Field("ammoInSound", &GunWithoutMagazine::ammoInSound).Field("ammoInDelay", &GunWithoutMagazine::ammoInDelay);
-}
+FS_REGISTER_COMPONENT(GunWithoutMagazine) { DescribeGunWithoutMagazineFields(type); }
+FS_REGISTER_COMPONENT(Sniper) { DescribeGunFields(type); }
+FS_REGISTER_COMPONENT(ShotGun) { DescribeGunWithoutMagazineFields(type); }
 FS_REGISTER_RECORD(GunBuilder::ButtonAndPartBuild) {
   type.Field("_partBuilder", &GunBuilder::ButtonAndPartBuild::_partBuilder)
       .Field("_buttonTemplate", &GunBuilder::ButtonAndPartBuild::_buttonTemplate)
@@ -101,6 +109,16 @@ FS_REGISTER_COMPONENT(GunBuilder) {
       .Field("_buttonAndPartBuilders", &GunBuilder::_buttonAndPartBuilders)
       .Field("_initialBuilders", &GunBuilder::_initialBuilders);
   type.Operation("Init", &GunBuilder::Init).Operation("Save", &GunBuilder::Save).Operation("Revert", &GunBuilder::Revert);
+}
+FS_REGISTER_RECORD(Pistol::HammerDetails) {
+  type.Field("hammerTrans", &Pistol::HammerDetails::hammerTrans)
+      .Field("minPoint", &Pistol::HammerDetails::minPoint)
+      .Field("maxPoint", &Pistol::HammerDetails::maxPoint)
+      .Field("startAndEndNormalizedOfBoltCarrier", &Pistol::HammerDetails::startAndEndNormalizedOfBoltCarrier);
+}
+FS_REGISTER_COMPONENT(Pistol) {
+  DescribeGunFields(type);
+  type.Field("_hammerDetails", &Pistol::_hammerDetails);
 }
 FS_REGISTER_COMPONENT(AutoInspectPoints) {
   type.Field("_speed", &AutoInspectPoints::_speed).Field("inspectPointTransforms", &AutoInspectPoints::inspectPointTransforms);
