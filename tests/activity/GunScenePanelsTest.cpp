@@ -20,6 +20,8 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/services/DeviceCamera.h"
+#include "platform/services/Services.h"
 #include "platform/ui/Selectable.h"
 #include "ui/ShowHideable.h"
 
@@ -328,6 +330,34 @@ TEST_F(GunUITest, PartFocusTurnsToThePartAndGlidesToItsCameraPoint) {
   EXPECT_EQ(controller->CurrentMode(), CameraController::Mode::Auto);
   for (int i = 0; i < 200 && controller->CurrentMode() == CameraController::Mode::Auto; ++i) Step(1, 0.04f);
   EXPECT_TRUE(controller->transform().position() == point.transform().position());
+}
+
+}  // namespace
+}  // namespace fs::testing
+
+namespace fs::testing {
+namespace {
+
+struct NoCameras : ICamera {
+  std::vector<WebCamDevice> devices() override { return {}; }
+  std::unique_ptr<ICameraFeed> Open(const std::string&, int, int) override { return nullptr; }
+};
+
+TEST_F(GunUITest, TheCameraRangeButtonGoesForADeviceWithoutACameraOnlyOnceTheRefusalIsStored) {
+  Services::SetCamera(std::make_shared<NoCameras>());
+  auto start = [this] {
+    SceneObject& o = SceneObject::Create("Second UI");
+    auto& second = o.AddComponent<GunActivityUIManager>();
+    second.cameraBtn = buttons[4];
+    buttons[4]->sceneObject().SetActive(true);
+    Step();
+  };
+  start();  // no refusal stored: the button stays for the mode rules to decide
+  EXPECT_TRUE(buttons[4]->sceneObject().activeSelf());
+  PrefManager::SetInt(GunActivityUIManager::ON_DENY_FOREVER, 1);
+  start();
+  EXPECT_FALSE(buttons[4]->sceneObject().activeSelf());
+  Services::Reset();
 }
 
 }  // namespace
