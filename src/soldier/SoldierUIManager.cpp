@@ -18,7 +18,6 @@ namespace fs {
 
 SoldierUIManager::SoldierUIManager(const SoldierUIManager& other)
     : Build::UIManager(other),
-      _mainIterationGroup(other._mainIterationGroup),
       _inspectorModePanel(other._inspectorModePanel),
       _buildPanel(other._buildPanel),
       _screenShotPanel(other._screenShotPanel),
@@ -112,7 +111,8 @@ void SoldierUIManager::SetModeButtonInteraction(bool interactable) {
 }
 
 FS_REGISTER_COMPONENT(SoldierUIManager) {
-  type.Field("_mainIterationGroup", &SoldierUIManager::_mainIterationGroup)
+  type.Field("_mainIterationGroup", &SoldierUIManager::mainIterationGroup)
+      .Field("_tempInteractionPanel", &SoldierUIManager::_tempInteractionPanel)
       .Field("_inspectorModePanel", &SoldierUIManager::_inspectorModePanel)
       .Field("_buildPanel", &SoldierUIManager::_buildPanel)
       .Field("_screenShotPanel", &SoldierUIManager::_screenShotPanel)

@@ -105,10 +105,29 @@ void LevelManagerSim::SetupAndCamera() {
 
 void LevelManagerSim::OnEnable() {
   GunActivityUIManager::OnModeChangeClicked.Add(this, &LevelManagerSim::OnModeChangeClicked);
+  if (Gun* g = gun()) g->OnReloadStart.Add(this, &LevelManagerSim::OnReloadStart);
 }
 
 void LevelManagerSim::OnDisable() {
   GunActivityUIManager::OnModeChangeClicked.Remove(this, &LevelManagerSim::OnModeChangeClicked);
+  if (Gun* g = gun()) {
+    g->OnReloadStart.Remove(this, &LevelManagerSim::OnReloadStart);
+    g->OnReloadFinished.Remove(this, &LevelManagerSim::OnReloadFinished);
+  }
+}
+
+// The camera holds still while the reload plays.
+void LevelManagerSim::OnReloadStart() {
+  if (CameraController* c = cameraController()) c->SetActive(false);
+  if (Gun* g = gun()) {
+    g->OnReloadFinished.Remove(this, &LevelManagerSim::OnReloadFinished);
+    g->OnReloadFinished.Add(this, &LevelManagerSim::OnReloadFinished);
+  }
+}
+
+void LevelManagerSim::OnReloadFinished() {
+  if (Gun* g = gun()) g->OnReloadFinished.Remove(this, &LevelManagerSim::OnReloadFinished);
+  if (CameraController* c = cameraController()) c->SetActive(true);
 }
 
 Routine LevelManagerSim::InitCor(std::function<void()> onFinished) {
