@@ -4,6 +4,7 @@
 
 #include "activity/CameraController.h"
 #include "activity/MyCamera.h"
+#include "activity/gun/CatalogueGun.h"
 #include "activity/gun/GunActivityUIManager.h"
 #include "core/SceneLoader.h"
 #include "economy/AnalyticManager.h"
@@ -57,41 +58,7 @@ void LevelManagerSim::Awake() {
 }
 
 void LevelManagerSim::CreateGun() {
-  std::string templateName;
-  try {
-    if (auto details = ResourceManager::GetGunForId(gunId())) {
-      templateName = details->gunTemplate();
-    } else {
-      Debug::LogError("LevelManagerSim: no catalogue gun has the id '" + gunId() + "'");
-    }
-  } catch (const InvalidOperationException&) {
-    // Opened on its own (a developer's --scene), before the menu set the catalogue up.
-    Debug::LogWarning("LevelManagerSim: the catalogue is not set up; showing the rig gun");
-  }
-  // The catalogue's guns have no models of their own yet: they are shown as the receiver rig.
-  if (templateName.empty()) templateName = FALLBACK_GUN_TEMPLATE;
-  const SceneObject* tmpl = Resources::HasCurrent() ? Resources::Current().Template(templateName) : nullptr;
-  if (!tmpl) {
-    Debug::LogError("LevelManagerSim: the gun template '" + templateName + "' is missing");
-    return;
-  }
-  Transform* point = startGunPoint.Get();
-  SceneObject& placed = point ? Instantiate(*tmpl, point->position(), point->rotation()) : Instantiate(*tmpl);
-  placed.SetName(_loadedGunDetails.GunName());
-  if (Gun* g = placed.GetComponent<Gun>()) {
-    // This scene sets the gun up and turns touch on by mode.
-    g->initOnStart = false;
-    g->startWithInteraction = false;
-    // The tilt attitudes are world angles of an unturned gun: turn them with the stage point.
-    if (point) {
-      Gun::BoltCarrierDetails& tilt = g->_boltCarrierDetails;
-      tilt.startRotation = (point->rotation() * Quaternion::Euler(tilt.startRotation)).eulerAngles();
-      tilt.endRotation = (point->rotation() * Quaternion::Euler(tilt.endRotation)).eulerAngles();
-    }
-    _gun = g;
-  } else {
-    Debug::LogError("LevelManagerSim: the template '" + templateName + "' holds no gun");
-  }
+  _gun = InstantiateCatalogueGun(gunId(), _loadedGunDetails.GunName(), startGunPoint.Get(), "LevelManagerSim");
 }
 
 void LevelManagerSim::SetupAndCamera() {

@@ -24,9 +24,6 @@ class LevelManagerSim : public Build::LevelManager {
   FS_COMPONENT(LevelManagerSim)
 
  public:
-  // Used for a catalogue gun without a template of its own.
-  static constexpr const char* FALLBACK_GUN_TEMPLATE = "Rig/Receiver";
-
   static LevelManagerSim* Instance() { return dynamic_cast<LevelManagerSim*>(Build::LevelManager::Instance()); }
 
   // Configured.
