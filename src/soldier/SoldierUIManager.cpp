@@ -2,13 +2,13 @@
 
 #include "activity/CameraController.h"
 #include "activity/MyCamera.h"
+#include "activity/PartChoicePanel.h"
 #include "mechanics/gun/Gun.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/ui/Graphic.h"
-#include "soldier/OutfitPanel.h"
 #include "soldier/Soldier.h"
 #include "soldier/SoldierLevelManager.h"
 #include "ui/GameButtons.h"
@@ -33,7 +33,7 @@ void SoldierUIManager::Init(InitParams params) {
   _soldier = params.soldier;
   _cameraController = params.cameraController;
   if (ShowHideable* panel = _buildPanel.Get())
-    if (auto* outfit = panel->GetComponent<OutfitPanel>()) outfit->Bind(params.soldier ? params.soldier->Builder() : nullptr);
+    if (auto* outfit = panel->GetComponent<PartChoicePanel>()) outfit->Bind(params.soldier ? params.soldier->Builder() : nullptr);
   _initialized = true;
 }
 

@@ -1,6 +1,7 @@
 #include "activity/gun/GunActivityUIManager.h"
 
 #include "activity/CameraController.h"
+#include "activity/PartChoicePanel.h"
 #include "activity/TempInteractionPanel.h"
 #include "activity/TutorialHints.h"
 #include "activity/gun/AimAndTourPanel.h"
@@ -49,8 +50,8 @@ void GunActivityUIManager::Init(InitParams params) {
   if (_initialized) return;
   _cameraController = params.cameraController;
   _gunBuilder = params.gunBuilder;
-  // The build panel is initialised here with the builder once it has part panels; the empty one
-  // has nothing to wait for.
+  if (ShowHideable* panel = _buildPanel.Get())
+    if (auto* parts = panel->GetComponent<PartChoicePanel>()) parts->Bind(params.gunBuilder);
   _initialized = true;
 }
 

@@ -46,7 +46,7 @@ class GunActivityUIManager : public Build::UIManager {
   // Configured.
   Ref<InspectorModePanelScript> _inspectorModePanel;
   Ref<SimulateModePanelScript> _simulateModePanelScript;
-  Ref<ShowHideable> _buildPanel;  // the build mode's panel (an empty one until the part panels exist)
+  Ref<ShowHideable> _buildPanel;  // the build mode's panel: the gun's parts to choose from
   Ref<SelectableButton> inspectModeBtn, simulatorBtn, buildModeBtn;
   Ref<SelectableButton> shootingRangeBtn, cameraBtn, rapidshotBtn, soldierBtn;
   Ref<SceneObject> optionsPanel, mainInteractionPanel;
