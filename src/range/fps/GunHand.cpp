@@ -100,7 +100,7 @@ void GunHand::Reload() {
 Routine GunHand::ReloadRoutine() {
   _reloading = true;
   if (_aiming) {
-    while (_aiming && !Zooming() && !TryStopAiming()) co_await NextFrame{};
+    while (_aiming && !TryStopAiming()) co_await NextFrame{};
     while (_aiming) co_await NextFrame{};
   }
   if (_fpsGun && _fpsGun->Attacking()) StopAttacking();
