@@ -20,7 +20,7 @@ struct RelativeTransform {
 
 struct GunFpsData {
   Ref<SceneObject> hand;  // the gun's own first-person hands; none: the range's hands hold it
-  RelativeTransform zoomRelativeTransform{{0, -0.03f, 0.36f}, {}, {1, 1, 1}};  // the hands' pose when zoomed
+  RelativeTransform zoomRelativeTransform{{0, -0.032f, 0.42f}, {}, {1, 1, 1}};  // the hands' pose when zoomed
   float zoomFieldOfView = 25;           // main camera, degrees
   float zoomFieldOfViewWpnCamera = 0;   // weapon camera, degrees; 0 stands for 60
   bool overrideZoomReticle = true;      // keep the crosshair while zoomed (a gun without aligned sights)
