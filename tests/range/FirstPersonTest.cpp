@@ -303,6 +303,27 @@ TEST_F(FirstPersonTest, LookingStopsAtTheYawBoundsAcrossNorthAndAtThePitchLimits
   EXPECT_NEAR(PlayerController::Normalize(look.Pitch()), 340, 1e-3f);
 }
 
+TEST_F(FirstPersonTest, AGunsOwnFirstPersonDataAndHandsWinOverTheRangesDefaults) {
+  auto& body = SceneObject::Create("Player");
+  auto& player = body.AddComponent<Player>();
+  auto& rangeHands = SceneObject::Create("RangeHands").AddComponent<GunHand>();
+  player._defaultGunHand = &rangeHands;
+  auto& gunObject = SceneObject::Create("Gun_own_0");
+  auto& gun = gunObject.AddComponent<Gun>();
+  auto& ownHands = SceneObject::Create("OwnHands", &gunObject.transform()).AddComponent<GunHand>();
+  auto& provider = gunObject.AddComponent<FixedGunFpsDataProvider>();
+  provider._data.hand = &ownHands.sceneObject();
+  provider._data.zoomFieldOfView = 30;
+  gun._fpsDataProvider = &provider;
+  Step();
+  EXPECT_EQ(GamePlay::ArmPlayer(player, gun, false), &ownHands);
+  EXPECT_EQ(ownHands.GetFPSGun()->FpsData().zoomFieldOfView, 30);
+  EXPECT_EQ(rangeHands.GetFPSGun(), nullptr);
+  EXPECT_EQ(&gun.transform().parent()->sceneObject(), &ownHands.sceneObject()) << "the gun sits in its own hands";
+  // Without a provider: the defaults.
+  EXPECT_EQ(Gun().SelectedGunFpsData().zoomFieldOfView, GunFpsData{}.zoomFieldOfView);
+}
+
 TEST_F(FirstPersonTest, NormalizingAnglesLandsInZeroTo360) {
   for (auto [in, out] : std::vector<std::pair<float, float>>{{0, 0}, {360, 0}, {-30, 330}, {725, 5}, {-725, 355}})
     EXPECT_NEAR(PlayerController::Normalize(in), out, 1e-4f) << in;

@@ -1,6 +1,6 @@
 // The first-person data of a gun build: the hands that hold it and how the view zooms with it. A
-// gun model may carry a GunFpsDataProvider (choosing by its build); without one the range uses
-// GunFpsData's defaults and its own hands.
+// gun model may carry a GunFpsDataProvider (FixedGunFpsDataProvider: one set for every build);
+// without one the range uses GunFpsData's defaults and its own hands.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -30,6 +30,15 @@ class GunFpsDataProvider : public Component {
  public:
   static constexpr const char* StaticTypeName() { return "GunFpsDataProvider"; }
   virtual GunFpsData SelectedGunFpsData() const = 0;
+};
+
+// A provider with one set of data for every build.
+class FixedGunFpsDataProvider final : public GunFpsDataProvider {
+  FS_COMPONENT(FixedGunFpsDataProvider)
+
+ public:
+  GunFpsData _data;
+  GunFpsData SelectedGunFpsData() const override { return _data; }
 };
 
 }  // namespace fs

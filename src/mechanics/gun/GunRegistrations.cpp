@@ -92,6 +92,7 @@ FS_REGISTER_RECORD(GunFpsData) {
       .Field("zoomFieldOfViewWpnCamera", &GunFpsData::zoomFieldOfViewWpnCamera)
       .Field("overrideZoomReticle", &GunFpsData::overrideZoomReticle);
 }
+FS_REGISTER_COMPONENT(FixedGunFpsDataProvider) { type.Field("_data", &FixedGunFpsDataProvider::_data); }
 FS_REGISTER_RECORD(Gun::BoltCarrierDetails) {
   type.Field("boltCarrier", &Gun::BoltCarrierDetails::boltCarrier)
       .Field("rotateStartAndEndNormalizedForPull", &Gun::BoltCarrierDetails::rotateStartAndEndNormalizedForPull)
