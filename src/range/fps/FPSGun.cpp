@@ -103,13 +103,15 @@ void ContinuesFPSGun::Update() {
   }
 }
 
-FS_REGISTER_COMPONENT(SingleFireFPSGun) {
+namespace {
+template <class T>
+void DescribeFPSGun(TypeBuilder<T>& type) {
   type.Field("MaxBullet", &FPSGun::MaxBullet).Field("CurrentBullet", &FPSGun::CurrentBullet).Field("isCamera", &FPSGun::isCamera);
   type.Operation("StartAttacking", &FPSGun::StartAttacking).Operation("StopAttacking", &FPSGun::StopAttacking);
 }
-FS_REGISTER_COMPONENT(ContinuesFPSGun) {
-  type.Field("MaxBullet", &FPSGun::MaxBullet).Field("CurrentBullet", &FPSGun::CurrentBullet).Field("isCamera", &FPSGun::isCamera);
-  type.Operation("StartAttacking", &FPSGun::StartAttacking).Operation("StopAttacking", &FPSGun::StopAttacking);
-}
+}  // namespace
+
+FS_REGISTER_COMPONENT(SingleFireFPSGun) { DescribeFPSGun(type); }
+FS_REGISTER_COMPONENT(ContinuesFPSGun) { DescribeFPSGun(type); }
 
 }  // namespace fs::GamePlay
