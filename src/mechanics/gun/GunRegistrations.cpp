@@ -49,6 +49,7 @@ void DescribeGunFields(TypeBuilder<T>& type) {
       .Field("_idleClipSoldier", &Gun::_idleClipSoldier)
       .Field("_normalFireRate", &Gun::_normalFireRate)
       .Field("_hasGunCamera", &Gun::_hasGunCamera)
+      .Field("_rapidshotGun", &Gun::_rapidshotGun)
       .Field("inputController", &Gun::inputController)
       .Field("initOnStart", &Gun::initOnStart)
       .Field("startWithInteraction", &Gun::startWithInteraction);
