@@ -145,6 +145,8 @@ void LevelManager::OnTargetDied() {
 }
 
 void LevelManager::OnTargetUnlocked(Model::Target model) {
+  // Before the game starts there is no target yet: the start puts up the new level's own.
+  if (_state != State::Playing) return;
   if (Target* old = _target.Get()) {
     old->Died.Remove(this, &LevelManager::OnTargetDied);
     Destroy(&old->sceneObject());
