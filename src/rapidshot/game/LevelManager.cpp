@@ -9,7 +9,6 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
-#include "platform/data/Resources.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/input/Input.h"
 #include "rapidshot/Providers.h"
@@ -64,17 +63,12 @@ void LevelManager::OnDisable() {
 void LevelManager::Start() { StartRoutine(StartGame()); }
 
 SceneObject* LevelManager::PutUpGun(const RapidshotLoadDetails& details) {
-  const std::string templateName = GunTemplateFor(details.gunId);
-  const SceneObject* tmpl = Resources::HasCurrent() ? Resources::Current().Template(templateName) : nullptr;
-  if (!tmpl) {
-    Debug::LogError("Rapidshot: the gun template '" + templateName + "' does not exist");
-    return nullptr;
-  }
   Transform* point = _gunPoint.Get();
-  SceneObject& gun = point ? Instantiate(*tmpl, point->position(), point->rotation()) : Instantiate(*tmpl);
+  SceneObject* gun = PutUp(GunTemplateFor(details.gunId), point ? point->position() : Vector3::zero(),
+                           point ? point->rotation() : Quaternion::identity());
   // The build slot's name, so that its saved look is restored.
-  gun.SetName("Gun_" + details.gunId + "_" + std::to_string(details.loadIndex));
-  return &gun;
+  if (gun) gun->SetName("Gun_" + details.gunId + "_" + std::to_string(details.loadIndex));
+  return gun;
 }
 
 Routine LevelManager::StartGame() {

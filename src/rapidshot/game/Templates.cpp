@@ -1,7 +1,6 @@
 #include "rapidshot/game/Templates.h"
 
 #include "platform/core/Debug.h"
-#include "platform/core/Quaternion.h"
 #include "platform/core/SceneObject.h"
 #include "platform/data/Resources.h"
 
@@ -16,9 +15,9 @@ const SceneObject* Find(const std::string& name) {
 
 }  // namespace
 
-SceneObject* PutUp(const std::string& templateName, Vector3 position) {
+SceneObject* PutUp(const std::string& templateName, Vector3 position, Quaternion rotation) {
   const SceneObject* tmpl = Find(templateName);
-  return tmpl ? &Instantiate(*tmpl, position, Quaternion::identity()) : nullptr;
+  return tmpl ? &Instantiate(*tmpl, position, rotation) : nullptr;
 }
 
 SceneObject* PutUpUnder(const std::string& templateName, Transform& parent) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/core/Quaternion.h"
 #include "platform/core/Vector.h"
 
 namespace fs {
@@ -13,7 +14,7 @@ class Transform;
 
 namespace fs::Rapidshot {
 
-SceneObject* PutUp(const std::string& templateName, Vector3 position);
+SceneObject* PutUp(const std::string& templateName, Vector3 position, Quaternion rotation = Quaternion::identity());
 SceneObject* PutUpUnder(const std::string& templateName, Transform& parent);
 
 }  // namespace fs::Rapidshot
