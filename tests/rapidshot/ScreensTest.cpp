@@ -163,6 +163,28 @@ TEST_F(ScreensTest, TheStripShowsTheGunsRoundsAndGunsAreGivenOnce) {
   EXPECT_THROW(panel.SetGuns({gun}), InvalidOperationException);
 }
 
+TEST_F(ScreensTest, AGunsReloadBarShowsOnlyWhileItReloads) {
+  Game::GamePlayPanel& panel = StartPanel();
+  Rapidshot::Gun* gun = conductor->GetPlayer()->FirstGun();
+  ASSERT_NE(gun, nullptr);
+  Slider* bar = panel.ReloadSliderFor(gun);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_FALSE(bar->sceneObject().activeSelf());
+  while (gun->CurrentBullet() > 0) {
+    ASSERT_TRUE(gun->Shoot().has_value());
+    Step(7);
+  }
+  ASSERT_TRUE(gun->Reloading());
+  EXPECT_TRUE(bar->sceneObject().activeSelf());
+  const float early = bar->value();
+  Step(30);
+  EXPECT_GT(bar->value(), early);
+  EXPECT_NEAR(bar->value(), *gun->ReloadNormalized(), 1e-4);
+  Step(static_cast<int>(gun->ReloadTime() * 60));
+  EXPECT_FALSE(gun->Reloading());
+  EXPECT_FALSE(bar->sceneObject().activeSelf());
+}
+
 TEST_F(ScreensTest, TooManyGunsForTheStripsAreRefused) {
   auto& o = SceneObject::Create("Lone");
   auto& panel = o.AddComponent<Game::GamePlayPanel>();
