@@ -125,6 +125,7 @@ void SaveAndRestore::RestoreTree() {
 }
 
 void SaveAndRestore::OnStateChanged(const StateSaveManager::Objects& objects, const StateSaveManager::Factories& factories) {
+  if (_readOnly) return;
   if (objects.empty()) {
     SetSaveSceneObject(CaptureAll());
   } else {
@@ -153,7 +154,7 @@ void SaveAndRestore::OnStateChanged(const StateSaveManager::Objects& objects, co
 }
 
 void SaveAndRestore::Write() {
-  if (_saveSceneObject) PrefManagerSim::SaveTheObject(sceneObject().name(), SaveSceneObjectJson(*_saveSceneObject).ToJson());
+  if (_saveSceneObject && !_readOnly) PrefManagerSim::SaveTheObject(sceneObject().name(), SaveSceneObjectJson(*_saveSceneObject).ToJson());
 }
 
 void SaveAndRestore::OnEnable() { StateSaveManager::StateChanged.Add(this, &SaveAndRestore::OnStateChanged); }

@@ -5,6 +5,7 @@
 #include "activity/CameraController.h"
 #include "activity/MyCamera.h"
 #include "activity/gun/GunActivityUIManager.h"
+#include "activity/gun/GunModels.h"
 #include "core/SceneLoader.h"
 #include "economy/AnalyticManager.h"
 #include "economy/ResourceManager.h"
@@ -68,16 +69,12 @@ void LevelManagerSim::CreateGun() {
     // Opened on its own (a developer's --scene), before the menu set the catalogue up.
     Debug::LogWarning("LevelManagerSim: the catalogue is not set up; showing the rig gun");
   }
-  // The catalogue's guns have no models of their own yet: they are shown as the receiver rig.
-  if (templateName.empty()) templateName = FALLBACK_GUN_TEMPLATE;
-  const SceneObject* tmpl = Resources::HasCurrent() ? Resources::Current().Template(templateName) : nullptr;
-  if (!tmpl) {
-    Debug::LogError("LevelManagerSim: the gun template '" + templateName + "' is missing");
-    return;
-  }
+  const SceneObject* tmpl = GunModels::Template(templateName);
+  if (!tmpl) return;
   Transform* point = startGunPoint.Get();
   SceneObject& placed = point ? Instantiate(*tmpl, point->position(), point->rotation()) : Instantiate(*tmpl);
   placed.SetName(_loadedGunDetails.GunName());
+  GunModels::RestoreLook(placed);
   if (Gun* g = placed.GetComponent<Gun>()) {
     // This scene sets the gun up and turns touch on by mode.
     g->initOnStart = false;
@@ -92,6 +89,11 @@ void LevelManagerSim::CreateGun() {
   } else {
     Debug::LogError("LevelManagerSim: the template '" + templateName + "' holds no gun");
   }
+}
+
+void LevelManagerSim::MoveGunToSlot(int slot) {
+  _loadedGunDetails.loadIndex = slot;
+  if (Gun* g = gun()) g->sceneObject().SetName(_loadedGunDetails.GunName());
 }
 
 void LevelManagerSim::SetupAndCamera() {
@@ -193,16 +195,18 @@ void LevelManagerSim::ExitWithAnalytics(std::function<void()> nextSceneLoader) {
   AnalyticManager::CustomEvent("ShooringRangeStart", {{"GunId", gunId()}});
 }
 
+// The exits carry the gun the player holds: its slot, not the stored "loaded" one, which a delete or
+// an unlock of another slot also moves.
 void LevelManagerSim::ExitToShootingRange() {
-  ExitWithAnalytics([id = gunId()] { GameManager::LoadTheShootingRange(id, PrefManagerSim::GetLoadedGunIndex(id)); });
+  ExitWithAnalytics([id = gunId(), slot = gunSlot()] { GameManager::LoadTheShootingRange(id, slot); });
 }
 
 void LevelManagerSim::ExitToRapidshot() {
-  ExitWithAnalytics([id = gunId()] { GameManager::LoadTheRapidshot(id, PrefManagerSim::GetLoadedGunIndex(id)); });
+  ExitWithAnalytics([id = gunId(), slot = gunSlot()] { GameManager::LoadTheRapidshot(id, slot); });
 }
 
 void LevelManagerSim::ExitToShootinCamera() {
-  ExitWithAnalytics([id = gunId()] { GameManager::LoadTheShootingCamera(id, PrefManagerSim::GetLoadedGunIndex(id)); });
+  ExitWithAnalytics([id = gunId(), slot = gunSlot()] { GameManager::LoadTheShootingCamera(id, slot); });
 }
 
 void LevelManagerSim::ExitToSelectionScene() {
@@ -210,7 +214,7 @@ void LevelManagerSim::ExitToSelectionScene() {
 }
 
 void LevelManagerSim::ExitToSoliderBuild() {
-  Exit([id = gunId(), slot = _loadedGunDetails.loadIndex] {
+  Exit([id = gunId(), slot = gunSlot()] {
     auto soldier = ResourceManager::GetSolider();
     GameManager::LoadTheSolderBuild(soldier.Id(), PrefManagerSim::GetLoadedSoliderIndex(soldier.Id()), id, slot);
   });

@@ -24,9 +24,6 @@ class LevelManagerSim : public Build::LevelManager {
   FS_COMPONENT(LevelManagerSim)
 
  public:
-  // Used for a catalogue gun without a template of its own.
-  static constexpr const char* FALLBACK_GUN_TEMPLATE = "Rig/Receiver";
-
   static LevelManagerSim* Instance() { return dynamic_cast<LevelManagerSim*>(Build::LevelManager::Instance()); }
 
   // Configured.
@@ -42,6 +39,11 @@ class LevelManagerSim : public Build::LevelManager {
 
   Gun* gun() const { return _gun.Get(); }
   const std::string& gunId() const { return _loadedGunDetails.gunId; }
+  // The slot the live gun belongs to: the one the scene opened with until a save moves it.
+  int gunSlot() const { return _loadedGunDetails.loadIndex; }
+  // Saving into another slot: the live gun takes that slot's name, and later saves and the exits go
+  // to it.
+  void MoveGunToSlot(int slot);
   AutoInspectPoints* GetAutoInspectPoints() const override;
 
   // The stored simulation speed; anything but a finite positive number reads as 1, so a damaged

@@ -40,6 +40,8 @@ void DescribeGunFields(TypeBuilder<T>& type) {
       .Field("MuzzleFlashParitcle", &Gun::MuzzleFlashParitcle)
       .Field("SmokeSystemParticle", &Gun::SmokeSystemParticle)
       .Field("_gunBuilder", &Gun::_gunBuilder)
+      .Field("_earlierInitializables", &Gun::_earlierInitializables)  // the saved look comes back first
+      .Field("_laterInitializables", &Gun::_laterInitializables)
       .Field("_refreshables", &Gun::_refreshables)
       .Field("_savables", &Gun::_savables)
       .Field("_boltCarrierDetails", &Gun::_boltCarrierDetails)
