@@ -213,7 +213,13 @@ void GunSelectionController::OnDisable() { StopSnapping(); }
 void GunSelectionController::GoToMainScene() { SceneLoader::LoadScene("Main", "Loading"); }
 void GunSelectionController::GoToSoldierScene() { SceneLoader::LoadScene("Soldier Activity", "Loading"); }
 
+struct GunSelectionControllerRegistration {
+  static constexpr auto selected = &GunSelectionController::_currentSelectedPosition;
+};
+
 FS_REGISTER_COMPONENT(GunSelectionController) {
+  // Read by scenarios; the selection moves through the carousel.
+  type.Field("_currentSelectedPosition", GunSelectionControllerRegistration::selected);
   type.Field("contentTransform", &GunSelectionController::contentTransform)
       .Field("extraZoomFactor", &GunSelectionController::extraZoomFactor)
       .Field("setPositionLerpFactor", &GunSelectionController::setPositionLerpFactor);

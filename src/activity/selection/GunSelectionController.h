@@ -79,6 +79,7 @@ class GunSelectionController : public Component {
   void OnDisable() override;
 
  private:
+  friend struct GunSelectionControllerRegistration;
   void SetCurrentSelectedPosition(int value);
   void StopSnapping();
   Vector3 StripForward() const;
