@@ -73,7 +73,10 @@ void LoadSavePanel::OnSaveBuildClickSave(Build::SaveBuildTileUI* tile) {
   entry.SetName(record.GetName());
   entry.SetLocked(record.GetLocked());
   gun->SetGunBuilds(std::move(builds));
-  PrefManagerSim::SetLoadedGunIndex(record.GetObjectId(), index);
+  // The loaded slot is the one the live gun is in: a save has just moved it to this slot, while a
+  // delete or an unlock of another slot leaves the gun (and what the selection shows) where it is.
+  LevelManagerSim* manager = LevelManagerSim::Instance();
+  PrefManagerSim::SetLoadedGunIndex(record.GetObjectId(), manager ? manager->gunSlot() : index);
   ResourceManager::SaveGunDetails(*gun);
 }
 
