@@ -17,7 +17,8 @@ class LoadSavePanel : public Build::LoadSavePanel {
   // Previews stand this far apart, away from the stage, so no camera sees another's gun.
   static constexpr float PREVIEW_SPACING = 20.0f;
   static constexpr Vector3 PREVIEW_ORIGIN{0, -200, 0};
-  static constexpr Vector2 PREVIEW_SIZE{584, 252};  // twice the tile's picture, for sharp edges
+  // The tile's picture at one texel a unit: on a software renderer the pixels are the cost.
+  static constexpr Vector2 PREVIEW_SIZE{292, 126};
 
   std::string GunId() const;
   // The render texture a slot's preview draws into.

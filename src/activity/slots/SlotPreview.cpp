@@ -6,12 +6,16 @@
 #include "platform/core/Transform.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Renderers.h"
 
 namespace fs {
 namespace {
-void SetLayerInTree(SceneObject& object, int layer) {
+// A thumbnail needs no shadows: without casters its view skips the shadow pass, the dearest part of
+// drawing it.
+void PrepareTree(SceneObject& object, int layer) {
   object.SetLayer(layer);
-  for (const auto& child : object.children()) SetLayerInTree(*child, layer);
+  if (auto* r = object.GetComponent<MeshRenderer>()) r->castShadows = false;
+  for (const auto& child : object.children()) PrepareTree(*child, layer);
 }
 }  // namespace
 
@@ -26,7 +30,7 @@ SlotPreview& SlotPreview::Create(SceneObject& gun, const std::string& textureNam
   // Turned as the gun scene turns its gun, so the picture matches what the player built.
   gun.transform().SetParent(&holder.transform(), false);
   gun.transform().SetLocalPositionAndRotation(Vector3::zero(), Quaternion::Euler({0, 90, 0}));
-  SetLayerInTree(gun, PREVIEW_LAYER);
+  PrepareTree(gun, PREVIEW_LAYER);
   preview._gun = &gun;
 
   const Gun* model = gun.GetComponent<Gun>();
