@@ -54,24 +54,28 @@ void BM_FiftyRigsMidCycle(benchmark::State& state) {
 // allows, about two cases a second per rig; 1000: about one a second, a player working the bolt).
 BENCHMARK(BM_FiftyRigsMidCycle)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
-// The time to make the assault rifle from its template (every part, its meshes and mechanism), then
-// remove it. Arg 1 keeps one rifle alive meanwhile, so its meshes come from the shared cache (the
+// The time to make a gun model from its template (every part, its meshes and mechanism), then
+// remove it. Arg 1 keeps one copy alive meanwhile, so its meshes come from the shared cache (the
 // game's case: a gun on show); arg 0 builds every mesh each time.
-void BM_InstantiateAssaultRifle(benchmark::State& state) {
+void BM_InstantiateModel(benchmark::State& state, const char* templateName) {
   World world;
   Resources resources{FS_SOURCE_ASSETS};
   ProvideGeneratedSounds(resources);
-  const SceneObject* tpl = resources.Template("Guns/AssaultRifle");
+  const SceneObject* tpl = resources.Template(templateName);
   if (state.range(0)) Instantiate(*tpl, Vector3{0, 0.3f, 0}, Quaternion::identity());
   world.StepFrames(1, 1.0f / 60.0f);
   for (auto _ : state) {
-    SceneObject& rifle = Instantiate(*tpl, Vector3{1, 0.3f, 0}, Quaternion::identity());
-    benchmark::DoNotOptimize(&rifle);
-    Destroy(&rifle);
+    SceneObject& gun = Instantiate(*tpl, Vector3{1, 0.3f, 0}, Quaternion::identity());
+    benchmark::DoNotOptimize(&gun);
+    Destroy(&gun);
     world.StepFrames(1, 1.0f / 60.0f);
   }
 }
-BENCHMARK(BM_InstantiateAssaultRifle)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_InstantiateModel, AssaultRifle, "Guns/AssaultRifle")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_InstantiateModel, BoltActionRifle, "Guns/BoltActionRifle")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_InstantiateModel, PumpShotgun, "Guns/PumpShotgun")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_InstantiateModel, Pistol, "Guns/Pistol")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_InstantiateModel, Carbine, "Guns/Carbine")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace fs

@@ -39,7 +39,7 @@ void BuildScene(bool rounded) {
 
 // Arg 0: the physical shading with shadows, reflections and the post-process anti-aliasing (the
 // defaults); 1: the basic shading (Blinn, flat ambient, no shadows, no anti-aliasing) on the same
-// scene; 2: physical with 4x multisampling instead.
+// scene; 2: physical with 4x multisampling instead; 3 and 4: the defaults at render scale 0.75 and 0.5.
 void BM_WindowedFrame40GunParts(benchmark::State& state) {
   if (!DisplayAvailable()) {
     state.SkipWithError("no display (run under xvfb-run)");
@@ -47,9 +47,11 @@ void BM_WindowedFrame40GunParts(benchmark::State& state) {
   }
   ShadingModel keepShading = RenderSettings::shading;
   AntiAliasing keepAntiAliasing = RenderSettings::antiAliasing;
+  float keepScale = RenderSettings::renderScale;
   const int64_t mode = state.range(0);
   RenderSettings::shading = mode == 1 ? ShadingModel::Basic : ShadingModel::Physical;
-  RenderSettings::antiAliasing = mode == 0 ? AntiAliasing::PostProcess : mode == 1 ? AntiAliasing::Off : AntiAliasing::Multisample;
+  RenderSettings::antiAliasing = mode == 1 ? AntiAliasing::Off : mode == 2 ? AntiAliasing::Multisample : AntiAliasing::PostProcess;
+  RenderSettings::renderScale = mode == 3 ? 0.75f : mode == 4 ? 0.5f : 1.0f;
   World world;
   BuildGunParts();
   DesktopOptions options;
@@ -64,8 +66,9 @@ void BM_WindowedFrame40GunParts(benchmark::State& state) {
   state.counters["draw_calls"] = renderer.lastFrameStats().drawCalls + renderer.lastFrameStats().shadowDrawCalls;
   RenderSettings::shading = keepShading;
   RenderSettings::antiAliasing = keepAntiAliasing;
+  RenderSettings::renderScale = keepScale;
 }
-BENCHMARK(BM_WindowedFrame40GunParts)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowedFrame40GunParts)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 RenderView MainView() {
   RenderView v;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "activity/gun/GunModels.h"
+#include "activity/gun/CatalogueGun.h"
 #include "activity/slots/GunSlots.h"
 #include "activity/slots/SlotPreview.h"
 #include "mechanics/gun/Gun.h"
@@ -40,14 +40,14 @@ void BM_FrameWithSlotPreviews(benchmark::State& state) {
   SceneObject& screen = SceneObject::Create("Main Camera");
   screen.SetTag(Camera::MAIN_CAMERA_TAG);
   screen.AddComponent<Camera>().cullingMask = ~static_cast<uint32_t>(SlotPreview::PREVIEW_LAYER_MASK);
-  const SceneObject* tmpl = resources.Template(GunModels::FALLBACK_GUN_TEMPLATE);
+  const SceneObject* tmpl = resources.Template(FALLBACK_GUN_TEMPLATE);
   // The gun on the stage, as the gun scene shows it while its slot panel is open: the screen's own
   // passes (shadows, anti-aliasing) are paid in every case.
   SceneObject& stage = Instantiate(*tmpl, Vector3{0, 0, 0.9f}, Quaternion::Euler(0, 90, 0));
-  GunModels::MakeDisplayOnly(stage);
+  MakeDisplayOnly(stage);
   for (int slot = 0; slot < state.range(0); ++slot) {
     SceneObject& gun = Instantiate(*tmpl);
-    GunModels::MakeDisplayOnly(gun);
+    MakeDisplayOnly(gun);
     gun.SetName("Gun_0_" + std::to_string(slot));
     SlotPreview::Create(gun, LoadSavePanel::PreviewTextureName("0", slot),
                         LoadSavePanel::PREVIEW_ORIGIN + Vector3::right() * (LoadSavePanel::PREVIEW_SPACING * static_cast<float>(slot)),

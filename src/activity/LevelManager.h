@@ -80,5 +80,11 @@ class LevelManager : public Component, public IStateSettable {
   Mode _currentMode = Mode::None;
 };
 
+// Lets a scene conductor's registration show the current mode to scenarios (it is changed through
+// the mode buttons, never by data).
+struct LevelManagerRegistration {
+  static constexpr auto currentMode = &LevelManager::_currentMode;
+};
+
 }  // namespace Build
 }  // namespace fs

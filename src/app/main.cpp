@@ -25,6 +25,7 @@
 #include "platform/data/SceneManager.h"
 #include "platform/data/Validate.h"
 #include "platform/desktop/DesktopWindow.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/storage/AppFolders.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/PreferenceStore.h"
@@ -102,6 +103,10 @@ int main(int argc, char** argv) {
   cli.add_option("--profile", profile, "Keep data, cache and preferences under this folder");
   int frameCap = 60;
   cli.add_option("--frame-cap", frameCap, "Frames per second at most in the window (0: no cap)")->check(CLI::Range(0, 1000));
+  float renderScale = 1.0f;
+  cli.add_option("--render-scale", renderScale,
+                 "Draw the 3D views at this fraction of the window's size (0.25 to 1), filtered up; the interface stays sharp")
+      ->check(CLI::Range(0.25f, 1.0f));
   cli.add_option("--assets", assets, "Use the scenes, templates and data under this folder");
   cli.add_flag("--validate-assets", validate, "Load every scene, template and data file, print every problem, and exit");
   cli.add_flag("--format-assets", format, "Rewrite the assets' JSON files in their kept layout (content unchanged), and exit");
@@ -180,6 +185,7 @@ int main(int argc, char** argv) {
   });
   fs::Platform platform;
   platform.frameCap = frameCap;
+  fs::RenderSettings::renderScale = renderScale;
   fs::InstallPlatform(world, platform);
   fs::GameManager::SetCoinPayout([](int coins) { fs::ResourceManager::AddCoins(coins); });
   fs::GameManager::SetRangeLevelSource([](const std::string& gunId) -> std::optional<int> {

@@ -46,8 +46,11 @@ class KindTest : public RigTest {
 };
 
 TEST_F(KindTest, AkOnSafeStopsTheHandleAtTheSafeLimitAndAFireModeFreesIt) {
-  auto& ak = MakeKindRig<AkBoltCarrier>([this](AkBoltCarrier& k) { k.maxHandlePointAtSafetyLocked = &Point("SafeLimit", {0, 0, -0.04f}); });
-  ASSERT_EQ(ak.safetySwitch(), gun->MSafetySwitchDetails().safetySwitch.Get());  // handed over by the rig, as the rifle does
+  auto& ak = MakeKindRig<AkBoltCarrier>([this](AkBoltCarrier& k) {
+    k.maxHandlePointAtSafetyLocked = &Point("SafeLimit", {0, 0, -0.04f});
+    // The rig's plain gun does not hand its selector over; the rifle's class does (AssaultRifleModel).
+    k.SetSafetySwitch(gun->MSafetySwitchDetails().safetySwitch.Get());
+  });
   ASSERT_EQ(gun->MSafetySwitchDetails().safetySwitch->safetyMode, Mode::LOCK);
   PressBolt();
   DragBoltTo(1.0f, 80);

@@ -7,6 +7,7 @@
 
 #include "platform/render/Renderers.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
 
 namespace fs::testing {
 

@@ -112,6 +112,12 @@ const BadData kBadData[] = {
      "Receiver/MagazineWell", "MagazineHolder.magLeaveSpeed"},
     {"an action that never moves", [](json& d) { Fields(d, "", "GunWithMagazine")["shootingSpeedFactor"] = 0; }, "Receiver",
      "GunWithMagazine.shootingSpeedFactor"},
+    {"a bolt-action rifle without a bolt action",
+     [](json& d) {
+       for (auto& c : Node(d, "")["components"])
+         if (c["type"] == "GunWithMagazine") c["type"] = "Sniper";
+     },
+     "Receiver", "Sniper._boltCarrierDetails.boltCarrier"},
     {"a lever short of a position",
      [](json& d) {
        auto& p = Fields(d, "Selector", "SafetySwitch")["positionPoints"];

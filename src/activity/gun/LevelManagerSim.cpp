@@ -5,7 +5,7 @@
 #include "activity/CameraController.h"
 #include "activity/MyCamera.h"
 #include "activity/gun/GunActivityUIManager.h"
-#include "activity/gun/GunModels.h"
+#include "activity/gun/CatalogueGun.h"
 #include "core/SceneLoader.h"
 #include "economy/AnalyticManager.h"
 #include "economy/ResourceManager.h"
@@ -58,37 +58,16 @@ void LevelManagerSim::Awake() {
 }
 
 void LevelManagerSim::CreateGun() {
-  std::string templateName;
-  try {
-    if (auto details = ResourceManager::GetGunForId(gunId())) {
-      templateName = details->gunTemplate();
-    } else {
-      Debug::LogError("LevelManagerSim: no catalogue gun has the id '" + gunId() + "'");
-    }
-  } catch (const InvalidOperationException&) {
-    // Opened on its own (a developer's --scene), before the menu set the catalogue up.
-    Debug::LogWarning("LevelManagerSim: the catalogue is not set up; showing the rig gun");
-  }
-  const SceneObject* tmpl = GunModels::Template(templateName);
-  if (!tmpl) return;
   Transform* point = startGunPoint.Get();
-  SceneObject& placed = point ? Instantiate(*tmpl, point->position(), point->rotation()) : Instantiate(*tmpl);
-  placed.SetName(_loadedGunDetails.GunName());
-  GunModels::RestoreLook(placed);
-  if (Gun* g = placed.GetComponent<Gun>()) {
-    // This scene sets the gun up and turns touch on by mode.
-    g->initOnStart = false;
-    g->startWithInteraction = false;
-    // The tilt attitudes are world angles of an unturned gun: turn them with the stage point.
-    if (point) {
-      Gun::BoltCarrierDetails& tilt = g->_boltCarrierDetails;
-      tilt.startRotation = (point->rotation() * Quaternion::Euler(tilt.startRotation)).eulerAngles();
-      tilt.endRotation = (point->rotation() * Quaternion::Euler(tilt.endRotation)).eulerAngles();
-    }
-    _gun = g;
-  } else {
-    Debug::LogError("LevelManagerSim: the template '" + templateName + "' holds no gun");
+  Gun* g = InstantiateCatalogueGun(gunId(), _loadedGunDetails.GunName(), point, "LevelManagerSim");
+  if (!g) return;
+  // The tilt attitudes are world angles of an unturned gun: turn them with the stage point.
+  if (point) {
+    Gun::BoltCarrierDetails& tilt = g->_boltCarrierDetails;
+    tilt.startRotation = (point->rotation() * Quaternion::Euler(tilt.startRotation)).eulerAngles();
+    tilt.endRotation = (point->rotation() * Quaternion::Euler(tilt.endRotation)).eulerAngles();
   }
+  _gun = g;
 }
 
 void LevelManagerSim::MoveGunToSlot(int slot) {
@@ -219,12 +198,6 @@ void LevelManagerSim::ExitToSoliderBuild() {
     GameManager::LoadTheSolderBuild(soldier.Id(), PrefManagerSim::GetLoadedSoliderIndex(soldier.Id()), id, slot);
   });
 }
-
-namespace Build {
-struct LevelManagerRegistration {
-  static constexpr auto currentMode = &LevelManager::_currentMode;
-};
-}  // namespace Build
 
 FS_REGISTER_COMPONENT(LevelManagerSim) {
   type.Enum<Mode>({{"InspectMode", Mode::InspectMode}, {"SimulationMode", Mode::SimulationMode}, {"BuildMode", Mode::BuildMode},

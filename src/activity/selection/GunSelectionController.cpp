@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "activity/gun/GunModels.h"
+#include "activity/gun/CatalogueGun.h"
 #include "core/SceneLoader.h"
 #include "economy/BuildUtils.h"
 #include "mechanics/gun/Gun.h"
@@ -38,14 +38,11 @@ void GunSelectionController::Start() { StartRoutine(WaitForCatalogue(Ref<GunSele
 void GunSelectionController::Populate(GunDetailsList details) {
   gunsDetails = std::move(details);
   for (const auto& gun : gunsDetails) {
-    const SceneObject* tmpl = GunModels::Template(gun.selectionTemplate());
-    if (!tmpl) continue;
-    SceneObject& model = Instantiate(*tmpl);
-    GunModels::MakeDisplayOnly(model);
-    model.SetName(BuildUtils::GetGunName(gun.Id(), BuildUtils::LoadedGunSlot(gun)));
-    GunModels::RestoreLook(model);
-    if (Gun* g = model.GetComponent<Gun>()) g->Init();
-    AddModel(model.transform());
+    const std::string name = BuildUtils::GetGunName(gun.Id(), BuildUtils::LoadedGunSlot(gun));
+    Gun* model = InstantiateCatalogueGun(gun.Id(), name, nullptr, "GunSelectionController", true);
+    if (!model) continue;
+    model->Init();
+    AddModel(model->transform());
   }
   // A remembered gun the catalogue no longer has starts the carousel at its first gun.
   const std::string selected = PrefManagerSim::GetSelectedGun();

@@ -1,6 +1,6 @@
 #include "activity/slots/GunSlots.h"
 
-#include "activity/gun/GunModels.h"
+#include "activity/gun/CatalogueGun.h"
 #include "activity/gun/LevelManagerSim.h"
 #include "activity/slots/SlotPreview.h"
 #include "core/GameManager.h"
@@ -44,16 +44,11 @@ std::vector<std::unique_ptr<IBuildSave>> LoadSavePanel::Builds() const {
 }
 
 SlotPreview* LoadSavePanel::CreateFollower(const IBuildSave& slot) {
-  auto gun = ResourceManager::GetGunForId(GunId());
-  const SceneObject* tmpl = gun ? GunModels::Template(gun->gunTemplate()) : nullptr;
-  if (!tmpl) return nullptr;
-  SceneObject& model = Instantiate(*tmpl);
-  GunModels::MakeDisplayOnly(model);
-  model.SetName(BuildUtils::GetGunName(GunId(), slot.GetIndex()));
-  GunModels::RestoreLook(model);
-  if (Gun* g = model.GetComponent<Gun>()) g->Init();
+  Gun* gun = InstantiateCatalogueGun(GunId(), BuildUtils::GetGunName(GunId(), slot.GetIndex()), nullptr, "LoadSavePanel", true);
+  if (!gun) return nullptr;
+  gun->Init();
   const Vector3 at = PREVIEW_ORIGIN + Vector3::right() * (PREVIEW_SPACING * static_cast<float>(slot.GetIndex()));
-  return &SlotPreview::Create(model, PreviewTextureName(GunId(), slot.GetIndex()), at, PREVIEW_SIZE);
+  return &SlotPreview::Create(gun->sceneObject(), PreviewTextureName(GunId(), slot.GetIndex()), at, PREVIEW_SIZE);
 }
 
 void LoadSavePanel::OnSaveBuildClickSave(Build::SaveBuildTileUI* tile) {

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/scenario/BuilderCommands.h"
 #include "app/scenario/LookCommands.h"
 #include "app/scenario/ScenarioGestures.h"
 #include "app/scenario/ScenarioScript.h"
@@ -396,6 +397,14 @@ const ScenarioRunner::Command kCommands[] = {
     {"expect color", "expect color PATH PROPERTY JSON", "a colour of the shown material, within 1e-4", ExpectColor},
     {"expect texture", "expect texture PATH PROPERTY NAME|null", "the texture in a slot of the shown material", ExpectTexture},
     {"expect sprite", "expect sprite PATH NAME|null", "the sprite an object's sprite renderer shows", ExpectSprite},
+    {"preview", "preview PATH ITEM", "the part builder on the object shows the item (a free preview)", PreviewItem},
+    {"commit", "commit PATH", "the part builder commits the previewed item (refused while it is locked)", CommitItem},
+    {"revert", "revert PATH", "the part builder goes back from its preview to the committed item", RevertPreview},
+    {"unlock", "unlock PATH ITEM", "asks to buy a locked item of the part builder, as its button does", UnlockItem},
+    {"print builder", "print builder PATH", "the part builder's shown, committed and saved items and its items' locks", PrintBuilder},
+    {"expect shown", "expect shown PATH ITEM|null", "the part builder shows that item", ExpectShown},
+    {"expect committed", "expect committed PATH ITEM|null", "the part builder's committed item", ExpectCommitted},
+    {"expect locked", "expect locked PATH ITEM true|false", "whether the part builder's item is locked", ExpectLocked},
     {"expect files", "expect files data|cache|pictures JSON", "the names of the files in that folder, sorted",
      [](Game&, const Line& l) { ExpectJson(l.Rest(2), FileNamesJson(FolderNamed(l[2]))); }},
     {"expect analytics", "expect analytics EVENT COUNT [JSON]", "exactly COUNT analytics events of that name (and data) were sent",

@@ -5,7 +5,6 @@
 
 #include "activity/InputController.h"
 #include "core/LateCall.h"
-#include "mechanics/AkBoltCarrier.h"
 #include "mechanics/MechanismTrace.h"
 #include "motion/TransformRoutine.h"
 #include "platform/core/Mathf.h"
@@ -48,7 +47,6 @@ Routine Gun::InitMe() {
     c->providerHolder = _bulletProviderHolder;
     if (BulletProviderHolder* h = BulletProvideHolder()) c->bulletProvider = h->bulletProvider();
     c->SetSpeedFactor(shootingSpeedFactor);
-    if (auto* ak = dynamic_cast<AkBoltCarrier*>(c)) ak->SetSafetySwitch(_safetySwitchDetails.safetySwitch.Get());
   }
   if (Animation* a = mAnimation.Get(); a && shootAnimClip && !a->GetState(shootAnimClip->name()))
     a->AddClip(shootAnimClip.Get(), shootAnimClip->name());

@@ -4,95 +4,13 @@
 // gun. An operation that makes no progress for a few seconds lets go and gives touch back.
 #include <cmath>
 
-#include "mechanics/ScriptedDragSource.h"
 #include "mechanics/gun/GunWithMagazine.h"
 #include "mechanics/gun/ITaskCompleted.h"
-#include "motion/TransformRoutine.h"
+#include "mechanics/gun/ManualOperations.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Time.h"
-#include "platform/render/Camera.h"
 
 namespace fs {
-
-struct Gun::ManualOperation {
-  ScriptedDragSource finger;
-  IInteractable* part = nullptr;
-  Ref<TransformRoutine> host;
-  float lastProgress = NAN;
-  float stalledFor = 0;
-  bool gaveUp = false;
-  EventToken token;  // the one-off subscription that ends the operation
-};
-
-// How one operation drives its part.
-struct ManualSteps {
-  std::function<float()> progress;   // any measure that changes while the part moves
-  std::function<bool()> arrived;     // the part is where the finger wanted it
-  std::function<void()> step;        // one frame of finger movement
-  std::function<void()> onArrived;   // after the last step
-  std::function<void()> onGaveUp;    // after the finger let go on a stall
-};
-
-struct ManualOperations {
-  // Installs the finger on the part; false when the player holds the part (their touch stays in control).
-  static bool Take(Gun::ManualOperation& op, IInteractable* part) {
-    if (!part || part->isInInteraction()) return false;
-    op.part = part;
-    part->SetInteractionProvider(&op.finger);
-    return part->interactionProvider() == &op.finger;
-  }
-  static void GiveBack(Gun& gun, const std::shared_ptr<Gun::ManualOperation>& op) {
-    if (op->part && op->part->interactionProvider() == &op->finger) op->part->SetInteractionProvider(gun.touchSource());
-    if (TransformRoutine* h = op->host.Get()) h->StopRoutineManually();
-    std::erase(*gun._manual, op);
-  }
-  static void Run(Gun& gun, const std::shared_ptr<Gun::ManualOperation>& op, ManualSteps steps) {
-    gun._manual->push_back(op);
-    TransformRoutine& host = TransformRoutine::Create(&gun.sceneObject(), true);
-    op->host = &host;
-    std::weak_ptr<Gun::ManualOperation> weak = op;
-    auto shared = std::make_shared<ManualSteps>(std::move(steps));
-    host.CallRoutineForEveryFrame(
-        [weak, shared] {
-          auto o = weak.lock();
-          if (!o) return true;
-          if (shared->arrived()) return true;
-          float p = shared->progress();
-          if (std::isnan(o->lastProgress) || std::fabs(p - o->lastProgress) > 1e-5f) {
-            o->lastProgress = p;
-            o->stalledFor = 0;
-          } else {
-            o->stalledFor += Time::unscaledDeltaTime();
-          }
-          o->gaveUp = o->stalledFor >= Gun::kManualGiveUpSeconds;
-          return o->gaveUp;
-        },
-        [shared] { shared->step(); },
-        [&gun, weak, shared] {
-          auto o = weak.lock();
-          if (!o) return;
-          o->host = nullptr;
-          if (o->gaveUp) {
-            o->finger.Release();
-            gun.Trace("manual", "gave up");
-            if (shared->onGaveUp) shared->onGaveUp();
-            GiveBack(gun, o);
-          } else if (shared->onArrived) {
-            shared->onArrived();
-          }
-        });
-  }
-  // Pixels that move `at` by a world displacement on the main camera's screen.
-  static void MoveWorld(ScriptedDragSource& finger, Vector3 at, Vector3 worldDelta) {
-    finger.MoveBy(ScriptedDragSource::PixelsFor(at, worldDelta));
-  }
-  static Vector2 Screen(Vector3 world) {
-    Camera* c = Camera::main();
-    if (!c) return {};
-    Vector3 s = c->WorldToScreenPoint(world);
-    return {s.x, s.y};
-  }
-};
 
 void Gun::FireManually(ITaskCompleted* task) {
   TriggerHolder* t = _triggerHolder.Get();
@@ -176,8 +94,7 @@ void Gun::LoadManually() {
   steps.onArrived = [op] { op->finger.Release(); };  // the bolt returns by itself and chambers
   steps.onGaveUp = [this, c, op] {
     c->OnBoltMoveEnd.Remove(op->token);
-    // A bolt that never moved reports no move end: the mode would wait for ever.
-    if (_currentMode == Mode::LOADING && c->currentState() == BoltCarrier::State::NONE) SetCurrentMode(Mode::NONE);
+    ManualOperations::EndLoadingIfStill(*this, *c);
   };
   op->finger.Press(c->touchableGO());
   ManualOperations::Run(*this, op, std::move(steps));

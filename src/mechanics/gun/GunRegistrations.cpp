@@ -1,9 +1,14 @@
 // The gun kinds as data names them; each lists the fields of Gun itself (a registered type lists its
 // base classes' fields).
 #include "activity/InputController.h"
+#include "mechanics/gun/AmericanRiffle.h"
+#include "mechanics/gun/GunAK47.h"
 #include "mechanics/gun/TourPoints.h"
 #include "mechanics/gun/GunWithMagazine.h"
 #include "mechanics/gun/GunWithoutMagazine.h"
+#include "mechanics/gun/Pistol.h"
+#include "mechanics/gun/ShotGun.h"
+#include "mechanics/gun/Sniper.h"
 #include "platform/data/TypeRegistry.h"
 
 namespace fs {
@@ -66,6 +71,12 @@ void DescribeGunFields(TypeBuilder<T>& type) {
       .Operation("Refresh", &Gun::Refresh);
 }
 
+template <class T>
+void DescribeGunWithoutMagazineFields(TypeBuilder<T>& type) {
+  DescribeGunFields(type);
+  type.Field("ammoInSound", &GunWithoutMagazine::ammoInSound).Field("ammoInDelay", &GunWithoutMagazine::ammoInDelay);
+}
+
 }  // namespace
 
 FS_REGISTER_RECORD(Gun::BoltCarrierDetails) {
@@ -88,11 +99,33 @@ FS_REGISTER_RECORD(Gun::ShootDetails) {
 
 FS_REGISTER_COMPONENT(Gun) { DescribeGunFields(type); }
 FS_REGISTER_COMPONENT(GunWithMagazine) { DescribeGunFields(type); }
-FS_REGISTER_COMPONENT(GunWithoutMagazine) {
-  DescribeGunFields(type);
-  type.Field("ammoInSound", &GunWithoutMagazine::ammoInSound).Field("ammoInDelay", &GunWithoutMagazine::ammoInDelay);
+FS_REGISTER_COMPONENT(GunAK47) { DescribeGunFields(type); }
+FS_REGISTER_COMPONENT(AmericanRiffle) { DescribeGunFields(type); }
+FS_REGISTER_COMPONENT(GunWithoutMagazine) { DescribeGunWithoutMagazineFields(type); }
+FS_REGISTER_COMPONENT(Sniper) { DescribeGunFields(type); }
+FS_REGISTER_COMPONENT(ShotGun) { DescribeGunWithoutMagazineFields(type); }
+FS_REGISTER_RECORD(ButtonAndPartBuild) {
+  type.Field("_partBuilder", &ButtonAndPartBuild::_partBuilder)
+      .Field("_buttonTemplate", &ButtonAndPartBuild::_buttonTemplate)
+      .Field("_targetTransform", &ButtonAndPartBuild::_targetTransform)
+      .Field("_defaultCameraPoint", &ButtonAndPartBuild::_defaultCameraPoint);
 }
-FS_REGISTER_COMPONENT(GunBuilder) {}
+FS_REGISTER_COMPONENT(GunBuilder) {
+  type.Field("allPartBuilds", &GunBuilder::allPartBuilds)
+      .Field("_buttonAndPartBuilders", &GunBuilder::_buttonAndPartBuilders)
+      .Field("_initialBuilders", &GunBuilder::_initialBuilders);
+  type.Operation("Init", &GunBuilder::Init).Operation("Save", &GunBuilder::Save).Operation("Revert", &GunBuilder::Revert);
+}
+FS_REGISTER_RECORD(Pistol::HammerDetails) {
+  type.Field("hammerTrans", &Pistol::HammerDetails::hammerTrans)
+      .Field("minPoint", &Pistol::HammerDetails::minPoint)
+      .Field("maxPoint", &Pistol::HammerDetails::maxPoint)
+      .Field("startAndEndNormalizedOfBoltCarrier", &Pistol::HammerDetails::startAndEndNormalizedOfBoltCarrier);
+}
+FS_REGISTER_COMPONENT(Pistol) {
+  DescribeGunFields(type);
+  type.Field("_hammerDetails", &Pistol::_hammerDetails);
+}
 FS_REGISTER_COMPONENT(AutoInspectPoints) {
   type.Field("_speed", &AutoInspectPoints::_speed).Field("inspectPointTransforms", &AutoInspectPoints::inspectPointTransforms);
 }

@@ -16,8 +16,11 @@ void GunWithoutMagazine::Reload(std::function<void(bool)> onFinished) {
   _onReloadCallback = std::move(onFinished);
   if (AudioSource* s = ammoInSound.Get()) {
     Ref<AudioSource> sound = s;
-    TransformRoutine::Create(&sceneObject()).Delay(ammoInDelay, [sound] {
-      if (AudioSource* a = sound.Get()) a->PlayOneShot(a->clip.Get());
+    TransformRoutine::Create(&sceneObject()).Delay(ammoInDelay, [this, sound] {
+      if (AudioSource* a = sound.Get()) {
+        a->PlayOneShot(a->clip.Get());
+        Trace("sound", "ammo in");
+      }
     });
   }
   ReloadAnimation();

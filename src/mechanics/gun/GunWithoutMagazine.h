@@ -17,7 +17,7 @@ class GunWithoutMagazine : public Gun {
   Ref<AudioSource> ammoInSound;
   float ammoInDelay = 0.65f;  // seconds into the reload clip where the cartridges go in
 
-  bool AbleToReload() const { return _currentMode == Mode::NONE; }
+  virtual bool AbleToReload() const { return _currentMode == Mode::NONE; }
   // With room in the feed: loads its reload amount, plays the clip, then onFinished(true);
   // full: onFinished(false) at once, nothing changes.
   void Reload(std::function<void(bool)> onFinished);

@@ -167,6 +167,19 @@ std::vector<float> Shot() {
   return Finish(b, 0.97);
 }
 
+// A handgun: a shorter, brighter crack than the rifle's, less body, a quick slide slap after it.
+std::vector<float> PistolShot() {
+  Buffer b = Silence(0.8);
+  AddNoise(b, 0.0, 111, {0.0001, 0.0, 0.004}, {{Biquad::HighPass, 2800, 2800, 1, 0.7}}, 1.2);  // crack
+  AddNoise(b, 0.0, 112, {0.0005, 0.002, 0.035},                                                 // muzzle blast
+           {{Biquad::LowPass, 8000, 600, 0.03, 0.8}, {Biquad::HighPass, 180, 180, 1, 0.7}}, 1.5);
+  AddThump(b, 0.0, 190, 70, 0.015, 0.045, 0.6);
+  AddNoise(b, 0.004, 113, {0.01, 0.0, 0.16}, {{Biquad::LowPass, 1600, 700, 0.2, 0.7}}, 0.18);  // room tail
+  AddModes(b, 0.009, {{2400, 0.5, 0.008}, {4100, 0.35, 0.006}, {6300, 0.2, 0.004}}, 0.16);    // slide cycling
+  Saturate(b, 2.2);
+  return Finish(b, 0.95);
+}
+
 std::vector<float> SilencedShot() {
   Buffer b = Silence(0.5);
   AddNoise(b, 0.0, 201, {0.0006, 0.002, 0.028}, {{Biquad::BandPass, 1400, 600, 0.03, 0.8}}, 1.0);
@@ -252,6 +265,28 @@ std::vector<float> Coin() {
   AddModes(b, 0.0, {{b5, 1.0, 0.06}, {2 * b5, 0.35, 0.04}, {3 * b5, 0.15, 0.02}}, 0.8);
   AddModes(b, 0.08, {{e6, 1.0, 0.22}, {2 * e6, 0.35, 0.12}, {3 * e6, 0.15, 0.06}}, 1.0);
   return Finish(b, 0.6);
+}
+
+// A rifle's report: a harder crack and a longer, lower blast than the pistol-calibre shot.
+std::vector<float> RifleShot() {
+  Buffer b = Silence(1.4);
+  AddNoise(b, 0.0, 1201, {0.0001, 0.0, 0.004}, {{Biquad::HighPass, 2500, 2500, 1, 0.7}}, 1.3);  // supersonic crack
+  AddNoise(b, 0.001, 1202, {0.0006, 0.006, 0.09},                                                 // muzzle blast
+           {{Biquad::LowPass, 4200, 180, 0.07, 0.9}, {Biquad::LowPass, 6000, 320, 0.07, 0.7}}, 2.2);
+  AddThump(b, 0.0, 95, 34, 0.035, 0.12, 1.1);
+  AddNoise(b, 0.02, 1203, {0.02, 0.0, 0.36}, {{Biquad::LowPass, 900, 380, 0.35, 0.7}}, 0.3);  // echo off the range
+  AddModes(b, 0.01, {{1500, 0.5, 0.016}, {2800, 0.35, 0.011}, {4700, 0.2, 0.007}}, 0.14);  // carrier cycling
+  Saturate(b, 2.2);
+  return Finish(b, 0.98);
+}
+
+// A selector lever stepping into its detent: a heavier, lower click than the trigger's.
+std::vector<float> SelectorClick() {
+  Buffer b = Silence(0.16);
+  AddNoise(b, 0.0, 1301, {0.002, 0.012, 0.006}, {{Biquad::BandPass, 2600, 1800, 0.01, 1.4}}, 0.35);  // lever turning
+  AddModes(b, 0.022, {{1400, 0.7, 0.009}, {2900, 0.45, 0.006}, {5200, 0.25, 0.004}}, 1.0);         // the detent
+  AddNoise(b, 0.022, 1302, {0.0001, 0.0, 0.0012}, {{Biquad::HighPass, 3500, 3500, 1, 0.7}}, 0.35);
+  return Finish(b, 0.55);
 }
 
 // A loop of four bars (Am, F, C, G at 96 beats a minute): pad chords, bass, arpeggio, soft kick
@@ -341,14 +376,59 @@ std::vector<float> MusicLoop() {
   return out;
 }
 
+std::vector<float> ShotgunShot() {
+  Buffer b = Silence(1.4);
+  AddNoise(b, 0.0, 1201, {0.0012, 0.008, 0.11},  // wide, low muzzle blast of a large bore
+           {{Biquad::LowPass, 3500, 180, 0.08, 0.9}, {Biquad::LowPass, 5000, 300, 0.08, 0.7}}, 2.0);
+  AddThump(b, 0.0, 95, 34, 0.04, 0.14, 1.1);
+  AddNoise(b, 0.0, 1202, {0.0004, 0.0, 0.004}, {{Biquad::HighPass, 1500, 1500, 1, 0.7}}, 0.35);  // no supersonic crack, a short edge
+  AddNoise(b, 0.01, 1203, {0.02, 0.0, 0.38}, {{Biquad::LowPass, 900, 380, 0.4, 0.7}, {Biquad::LowPass, 1200, 1200, 1, 0.7}}, 0.3);  // room tail
+  Saturate(b, 2.2);
+  return Finish(b, 0.98);
+}
+
+std::vector<float> BoltLift() {
+  Buffer b = Silence(0.22);
+  AddModes(b, 0.0, {{2100, 0.5, 0.006}, {3800, 0.35, 0.004}, {6200, 0.2, 0.003}}, 0.7);  // lugs unlock
+  AddNoise(b, 0.006, 1301, {0.01, 0.05, 0.012}, {{Biquad::BandPass, 1800, 2600, 0.04, 1.6}}, 0.6);  // cam on the cocking piece
+  AddModes(b, 0.075, {{2900, 0.4, 0.005}, {5100, 0.25, 0.004}}, 0.5);
+  return Finish(b, 0.7);
+}
+
+std::vector<float> BoltDrop() {
+  Buffer b = Silence(0.2);
+  AddNoise(b, 0.0, 1401, {0.004, 0.025, 0.01}, {{Biquad::BandPass, 2600, 1900, 0.03, 1.4}}, 0.5);
+  AddModes(b, 0.032, {{1500, 0.7, 0.014}, {2700, 0.45, 0.01}, {4300, 0.3, 0.007}}, 1.0);  // handle seats in its notch
+  AddThump(b, 0.032, 260, 120, 0.008, 0.018, 0.45);
+  return Finish(b, 0.8);
+}
+
+std::vector<float> ShellIn() {
+  Buffer b = Silence(0.3);
+  AddNoise(b, 0.0, 1501, {0.01, 0.05, 0.015}, {{Biquad::BandPass, 900, 1400, 0.04, 1.0}}, 0.5);  // plastic hull slides past the lifter
+  AddModes(b, 0.07, {{1900, 0.5, 0.01}, {3500, 0.3, 0.006}}, 0.8);  // shell latch clicks behind the rim
+  AddThump(b, 0.07, 200, 110, 0.01, 0.02, 0.35);
+  return Finish(b, 0.7);
+}
+
+std::vector<float> PumpRack() {
+  Buffer b = Silence(0.5);
+  AddModes(b, 0.0, {{1700, 0.5, 0.008}, {3100, 0.3, 0.006}}, 0.6);  // action unlocks
+  AddNoise(b, 0.01, 1601, {0.02, 0.07, 0.02}, {{Biquad::BandPass, 1300, 2100, 0.08, 1.3}}, 0.8);  // bars slide back
+  AddModes(b, 0.11, {{900, 0.6, 0.02}, {1800, 0.45, 0.015}, {3300, 0.3, 0.01}}, 1.0);  // fore-end stops at the rear
+  AddThump(b, 0.11, 180, 80, 0.01, 0.03, 0.6);
+  return Finish(b, 0.85);
+}
+
 struct Recipe {
   const char* name;
   int channels;
   std::vector<float> (*make)();
   uint64_t fingerprint;  // PcmHash of what make() gives; changes with the recipe (pinned by the tests)
 };
-constexpr std::array<Recipe, 12> kRecipes{{
+constexpr std::array<Recipe, 20> kRecipes{{
     {"shot", 1, Shot, 0xb75e0d8082d96448ull},
+    {"pistol_shot", 1, PistolShot, 0x29c71b687c4788cbull},
     {"silenced_shot", 1, SilencedShot, 0x93115c3e37678f39ull},
     {"bolt_pull", 1, BoltPull, 0x93234d82b278f0afull},
     {"bolt_release", 1, BoltRelease, 0xd75040a2b418d3e9ull},
@@ -360,6 +440,13 @@ constexpr std::array<Recipe, 12> kRecipes{{
     {"ui_click", 1, UiClick, 0x46517824f876d564ull},
     {"coin", 1, Coin, 0x02b0391d64e0c835ull},
     {"music_loop", 2, MusicLoop, 0xd2d3bc1f3bc21d8eull},
+    {"shotgun_shot", 1, ShotgunShot, 0x06ab269d04e2f4cbull},
+    {"bolt_lift", 1, BoltLift, 0x563520cd4ef2291bull},
+    {"bolt_drop", 1, BoltDrop, 0xc796de7211d254daull},
+    {"shell_in", 1, ShellIn, 0xcc867d5a92831be6ull},
+    {"pump_rack", 1, PumpRack, 0xf5ee388d6718b74full},
+    {"rifle_shot", 1, RifleShot, 0x065a9ab8858fab42ull},
+    {"selector_click", 1, SelectorClick, 0x9fd6ec658ea47fadull},
 }};
 
 }  // namespace

@@ -45,7 +45,7 @@ Color ToLinear(Color c) { return {ToLinear(c.r), ToLinear(c.g), ToLinear(c.b), c
 }  // namespace
 
 struct GlRenderer::Impl {
-  Program physical, physicalCamo, basic, basicCamo, unlit, shell, shadowCaster, edgeSmoothing;
+  Program physical, physicalCamo, basic, basicCamo, unlit, shell, shadowCaster, edgeSmoothing, edgeSmoothingScaled, upscale;
   GLuint emptyVao = 0;  // the full-screen pass has no attributes, but core GL wants a VAO bound
   gl::GlFramebuffer postFrame{gl::GlFramebuffer::Kind::ColorTexture};
   gl::GlEnvironment environment;
@@ -67,9 +67,13 @@ GlRenderer::GlRenderer() : _impl(std::make_unique<Impl>()) {
   im.unlit = gl::LinkSurface("");
   im.shell = gl::LinkSurface("#define SHELL\n");
   im.shadowCaster = gl::LinkShadowCaster();
-  im.edgeSmoothing = gl::LinkEdgeSmoothing();
-  glUseProgram(im.edgeSmoothing.id);
-  glUniform1i(im.edgeSmoothing.U("uFrame"), 0);
+  im.edgeSmoothing = gl::LinkEdgeSmoothing(false);
+  im.edgeSmoothingScaled = gl::LinkEdgeSmoothing(true);
+  im.upscale = gl::LinkUpscale();
+  for (Program* p : {&im.edgeSmoothing, &im.edgeSmoothingScaled, &im.upscale}) {
+    glUseProgram(p->id);
+    glUniform1i(p->U("uFrame"), 0);
+  }
   glGenVertexArrays(1, &im.emptyVao);
   // Texture units are fixed per sampler.
   for (Program* p : {&im.physical, &im.physicalCamo, &im.basic, &im.basicCamo, &im.unlit, &im.shell}) {
@@ -88,7 +92,7 @@ GlRenderer::GlRenderer() : _impl(std::make_unique<Impl>()) {
 GlRenderer::~GlRenderer() {
   Impl& im = *_impl;
   for (Program* p : {&im.physical, &im.physicalCamo, &im.basic, &im.basicCamo, &im.unlit, &im.shell, &im.shadowCaster,
-                     &im.edgeSmoothing})
+                     &im.edgeSmoothing, &im.edgeSmoothingScaled, &im.upscale})
     glDeleteProgram(p->id);
   glDeleteVertexArrays(1, &im.emptyVao);
 }
@@ -140,13 +144,20 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
 
   // The screen's views draw into one multisampled frame, resolved onto the window at the end.
   // With the post-process pass they draw into a texture that the pass then smooths onto the window.
+  // Below full render scale they draw into a smaller frame that the pass also filters up.
   const bool screenMultisampled = samples > 1;
   // A frame with nothing but cleared backgrounds (the menus) has no edges to smooth.
   const bool anythingToDraw =
       !MeshRenderer::all().empty() || !SpriteRenderer::all().empty() || !ParticleSystem::all().empty();
+  // Held to 0.25...1; NaN reads as full size.
+  const float renderScale = !(RenderSettings::renderScale < 1.0f) ? 1.0f : std::max(0.25f, RenderSettings::renderScale);
+  const bool screenScaled = renderScale < 1.0f && anythingToDraw;
+  const int frameWidth = screenScaled ? std::max(1, static_cast<int>(std::lround(screenWidth * renderScale))) : screenWidth;
+  const int frameHeight = screenScaled ? std::max(1, static_cast<int>(std::lround(screenHeight * renderScale))) : screenHeight;
   const bool screenSmoothed = RenderSettings::antiAliasing == AntiAliasing::PostProcess && anythingToDraw;
-  if (screenMultisampled) im.screenFrame.Ensure(screenWidth, screenHeight, samples);
-  if (screenSmoothed) im.postFrame.Ensure(screenWidth, screenHeight);
+  const bool screenPost = screenSmoothed || screenScaled;
+  if (screenMultisampled) im.screenFrame.Ensure(frameWidth, frameHeight, samples);
+  if (screenPost) im.postFrame.Ensure(frameWidth, frameHeight);
   std::vector<std::array<int, 4>> screenRects;
   GpuTarget* currentTarget = nullptr;
   auto finishTarget = [&] {
@@ -162,8 +173,8 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
   };
 
   for (const RenderView& view : views) {
-    int fullW = screenWidth, fullH = screenHeight;
-    GLuint drawFbo = screenMultisampled ? im.screenFrame.fbo() : screenSmoothed ? im.postFrame.fbo() : 0;
+    int fullW = frameWidth, fullH = frameHeight;
+    GLuint drawFbo = screenMultisampled ? im.screenFrame.fbo() : screenPost ? im.postFrame.fbo() : 0;
     if (view.target) {
       GpuTarget& t = im.resources.Target(view.target);
       if (currentTarget != &t) {
@@ -533,30 +544,37 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
     glDisable(GL_CLIP_DISTANCE0);
   }
   finishTarget();
+  std::sort(screenRects.begin(), screenRects.end());
+  screenRects.erase(std::unique(screenRects.begin(), screenRects.end()), screenRects.end());
   if (screenMultisampled) {
+    // Resolved onto the window, or into the smaller frame that the last pass filters up.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, im.screenFrame.fbo());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    std::sort(screenRects.begin(), screenRects.end());
-    screenRects.erase(std::unique(screenRects.begin(), screenRects.end()), screenRects.end());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, screenScaled ? im.postFrame.fbo() : 0);
     for (auto [x, y, w, h] : screenRects)
       glBlitFramebuffer(x, y, x + w, y + h, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, screenWidth, screenHeight);
-  if (screenSmoothed && !screenRects.empty()) {
+  if ((screenSmoothed || screenScaled) && !screenRects.empty()) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    glUseProgram(im.edgeSmoothing.id);
-    glUniform2f(im.edgeSmoothing.U("uInvSize"), 1.0f / static_cast<float>(screenWidth), 1.0f / static_cast<float>(screenHeight));
+    // Multisampled frames are smooth already: scaled, they are only filtered up.
+    Program& pass = !screenScaled ? im.edgeSmoothing : screenSmoothed && !screenMultisampled ? im.edgeSmoothingScaled : im.upscale;
+    glUseProgram(pass.id);
+    glUniform2f(pass.U("uInvSize"), 1.0f / static_cast<float>(screenWidth), 1.0f / static_cast<float>(screenHeight));
+    if (&pass == &im.edgeSmoothingScaled)
+      glUniform2f(pass.U("uFrameSize"), static_cast<float>(frameWidth), static_cast<float>(frameHeight));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, im.postFrame.texture());
     glBindVertexArray(im.emptyVao);
     glEnable(GL_SCISSOR_TEST);
-    std::sort(screenRects.begin(), screenRects.end());
-    screenRects.erase(std::unique(screenRects.begin(), screenRects.end()), screenRects.end());
+    const float toWindowX = static_cast<float>(screenWidth) / static_cast<float>(frameWidth);
+    const float toWindowY = static_cast<float>(screenHeight) / static_cast<float>(frameHeight);
     for (auto [x, y, w, h] : screenRects) {  // only where views drew: the rest keeps the window's clear
-      glScissor(x, y, w, h);
+      int x0 = static_cast<int>(std::lround(x * toWindowX)), y0 = static_cast<int>(std::lround(y * toWindowY));
+      int x1 = static_cast<int>(std::lround((x + w) * toWindowX)), y1 = static_cast<int>(std::lround((y + h) * toWindowY));
+      glScissor(x0, y0, x1 - x0, y1 - y0);
       glDrawArrays(GL_TRIANGLES, 0, 3);
     }
     glDisable(GL_SCISSOR_TEST);

@@ -191,17 +191,29 @@ void main() {
 
 // Edge smoothing in the manner of fast approximate anti-aliasing: where the local contrast is high,
 // blend along the edge's direction found from the four diagonal neighbours. Flat areas (most of the
-// frame) leave after three reads.
+// frame) leave after three reads. With UPSCALE the frame is smaller than the window (a render scale
+// below 1): each window pixel reads its neighbourhood in the frame's texels and flat areas are
+// filtered up bilinearly.
 const char* kEdgeSmoothingFragment = R"(
 uniform sampler2D uFrame;
-uniform vec2 uInvSize;
+uniform vec2 uInvSize;  // one window pixel in 0...1 texture units
+#ifdef UPSCALE
+uniform vec2 uFrameSize;  // the frame's size in texels
+#endif
 out vec4 outColor;
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
   vec2 uv = gl_FragCoord.xy * uInvSize;
+#ifdef UPSCALE
+  ivec2 p = ivec2(uv * uFrameSize);
+  vec2 texel = 1.0 / uFrameSize;
+  vec4 m = texture(uFrame, uv);
+#else
   ivec2 p = ivec2(gl_FragCoord.xy);
+  vec2 texel = uInvSize;
   // Unfiltered reads for the neighbourhood: filtering costs software GL several times more.
   vec4 m = texelFetch(uFrame, p, 0);
+#endif
   vec3 nw = texelFetch(uFrame, p + ivec2(-1, 1), 0).rgb, se = texelFetch(uFrame, p + ivec2(1, -1), 0).rgb;
   float lnw = Luma(nw), lse = Luma(se), lm = Luma(m.rgb);
   // A first look along one diagonal: flat there, the pixel is left as it is after three reads.
@@ -215,12 +227,20 @@ void main() {
   vec2 dir = vec2(-((lnw + lne) - (lsw + lse)), (lnw + lsw) - (lne + lse));
   float reduce = max((lnw + lne + lsw + lse) * 0.03125, 1.0 / 128.0);
   float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
-  dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * uInvSize;
+  dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * texel;
   vec3 a = 0.5 * (texture(uFrame, uv + dir * (1.0 / 3.0 - 0.5)).rgb + texture(uFrame, uv + dir * (2.0 / 3.0 - 0.5)).rgb);
   vec3 b = a * 0.5 + 0.25 * (texture(uFrame, uv - dir * 0.5).rgb + texture(uFrame, uv + dir * 0.5).rgb);
   float lb = Luma(b);
   outColor = vec4(lb < lmin || lb > lmax ? a : b, m.a);
 }
+)";
+
+// A frame drawn smaller than the window, filtered up to it without smoothing.
+const char* kUpscaleFragment = R"(
+uniform sampler2D uFrame;
+uniform vec2 uInvSize;
+out vec4 outColor;
+void main() { outColor = texture(uFrame, gl_FragCoord.xy * uInvSize); }
 )";
 
 GLuint Compile(GLenum type, const std::string& src) {
@@ -272,9 +292,14 @@ Program LinkShadowCaster() {
   return Link(header + kShadowVertex, header + kShadowFragment);
 }
 
-Program LinkEdgeSmoothing() {
+Program LinkEdgeSmoothing(bool upscale) {
   const std::string header = "#version 330 core\n";
-  return Link(header + kFullScreenVertex, header + kEdgeSmoothingFragment);
+  return Link(header + kFullScreenVertex, header + (upscale ? "#define UPSCALE\n" : "") + kEdgeSmoothingFragment);
+}
+
+Program LinkUpscale() {
+  const std::string header = "#version 330 core\n";
+  return Link(header + kFullScreenVertex, header + kUpscaleFragment);
 }
 
 }  // namespace fs::gl

@@ -24,8 +24,10 @@ struct Program {
 Program LinkSurface(const std::string& defines);
 Program LinkShadowCaster();
 // The post-process anti-aliasing pass: a full-screen triangle (drawn with no attributes) that
-// reads "uFrame" and writes the smoothed pixel.
-Program LinkEdgeSmoothing();
+// reads "uFrame" and writes the smoothed pixel. `upscale`: the frame is smaller than the window.
+Program LinkEdgeSmoothing(bool upscale);
+// A frame smaller than the window filtered up to it, with no smoothing.
+Program LinkUpscale();
 
 // Vertex attribute slots shared by the mesh buffers and the per-instance buffer.
 constexpr GLuint kPosition = 0, kNormal = 1, kUV = 2, kModel = 3, kNormalMatrix = 7, kTint = 10;

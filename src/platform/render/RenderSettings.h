@@ -34,6 +34,10 @@ struct RenderSettings {
   static inline int antiAliasingSamples = 4;  // with Multisample: 2, 4 or 8
   // Levels of detail: the coarsest whose error stays under this many pixels is drawn (0: always full).
   static inline float lodPixelError = 1.0f;
+  // The screen's 3D views are drawn at this fraction of the window's width and height (0.25...1)
+  // and filtered up to it; the interface is always drawn at full size. Software GL shades every
+  // pixel on the CPU, so 0.75 costs about 60 % of a full-size frame.
+  static inline float renderScale = 1.0f;
   static inline float exposure = 1.0f;
   static inline float environmentIntensity = 1.0f;
   static inline EnvironmentRecipe environment = EnvironmentRecipe::Studio();

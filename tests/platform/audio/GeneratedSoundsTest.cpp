@@ -45,7 +45,7 @@ TEST(GeneratedSoundsTest, SameRecipeSameBytes) {
     distinct.insert(PcmHash(*a));
   }
   EXPECT_EQ(distinct.size(), GeneratedSounds::Names().size());  // no two recipes collapse to one sound
-  EXPECT_EQ(GeneratedSounds::Names().size(), 12u);
+  EXPECT_EQ(GeneratedSounds::Names().size(), 20u);
   EXPECT_THROW(GeneratedSounds::Make("kazoo"), ArgumentException);
 }
 
@@ -91,6 +91,18 @@ TEST(GeneratedSoundsTest, ShotIsLoudAtOnceAndDecays) {
   EXPECT_LT(Rms(*shot, 0.9, 1.0), 0.05 * first);
   EXPECT_LT(Rms(*silenced, 0, 0.05), 0.5 * Rms(*shot, 0, 0.05));  // the suppressor works
   EXPECT_LT(silenced->length(), shot->length());
+}
+
+// The handgun's crack: as loud at once as the rifle's report, but over sooner.
+TEST(GeneratedSoundsTest, PistolShotIsAShorterCrackThanTheRifle) {
+  const auto pistol = GeneratedSounds::Make("pistol_shot"), rifle = GeneratedSounds::Make("shot");
+  EXPECT_GT(Peak(*pistol), 0.9);
+  const double first = Rms(*pistol, 0, 0.02);
+  EXPECT_GT(first, 0.3);
+  EXPECT_LT(pistol->length(), rifle->length());
+  // A quarter of a second on, the rifle still rolls; the pistol has nearly died away.
+  EXPECT_LT(Rms(*pistol, 0.25, 0.35) / first, 0.5 * Rms(*rifle, 0.25, 0.35) / Rms(*rifle, 0, 0.02));
+  EXPECT_LT(Rms(*pistol, 0.6, 0.7), 0.02 * first);
 }
 
 TEST(GeneratedSoundsTest, MusicIsAStereoSeamlessLoop) {

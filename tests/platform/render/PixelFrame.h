@@ -19,7 +19,9 @@ struct RenderSettingsScope {
   AntiAliasing antiAliasing = RenderSettings::antiAliasing;
   int samples = RenderSettings::antiAliasingSamples;
   EnvironmentRecipe environment = RenderSettings::environment;
+  float renderScale = RenderSettings::renderScale;
   ~RenderSettingsScope() {
+    RenderSettings::renderScale = renderScale;
     RenderSettings::shading = shading;
     RenderSettings::shadows = shadows;
     RenderSettings::antiAliasing = antiAliasing;

@@ -157,6 +157,43 @@ TEST(Shading, AntiAliasingSoftensAnEdgeAndTurnsOff) {
   EXPECT_GT(partial(AntiAliasing::PostProcess), 150);
 }
 
+// Below full scale the view is drawn smaller and filtered up: the quad covers the same pixels of
+// the window (within the blur of its edges), with every anti-aliasing choice; out-of-range scales
+// are held to 0.25...1.
+TEST(Shading, RenderScaleDrawsTheSameViewFilteredUpToTheWindow) {
+  if (!DisplayAvailable()) GTEST_SKIP() << "no display";
+  RenderSettingsScope keep;
+  World world;
+  auto& camera = SceneObject::Create("camera").AddComponent<Camera>();
+  camera.transform().SetPosition({0, 0, -4});
+  camera.backgroundColor = Color::black();
+  AddShape("quad", MeshFactory::Quad(2, 1), {0.5f, 0.25f, 0}, std::make_shared<Material>(ShaderKind::Unlit));
+  struct Box { int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1; };
+  auto covered = [&](float scale, AntiAliasing mode) {
+    RenderSettings::renderScale = scale;
+    RenderSettings::antiAliasing = mode;
+    auto frame = DrawFrame(world, 240, 160, [&](GlRenderer& r, int w, int h) { r.Render({camera.renderView()}, w, h); });
+    Box b;
+    for (int y = 0; y < frame->height(); ++y)
+      for (int x = 0; x < frame->width(); ++x)
+        if (frame->GetPixel(x, y).r > 0.5f) b = {std::min(b.x0, x), std::min(b.y0, y), std::max(b.x1, x), std::max(b.y1, y)};
+    return b;
+  };
+  const Box full = covered(1, AntiAliasing::Off);
+  ASSERT_GT(full.x1 - full.x0, 40);
+  ASSERT_GT(full.y1 - full.y0, 20);
+  struct Case { float scale; AntiAliasing mode; int slack; };
+  for (Case c : {Case{0.75f, AntiAliasing::Off, 2}, Case{0.5f, AntiAliasing::PostProcess, 2}, Case{0.5f, AntiAliasing::Multisample, 2},
+                 Case{0.1f, AntiAliasing::Off, 4}, Case{std::nanf(""), AntiAliasing::Off, 0}, Case{3.0f, AntiAliasing::Off, 0}}) {
+    Box b = covered(c.scale, c.mode);
+    SCOPED_TRACE(testing::Message() << "scale " << c.scale << ", mode " << static_cast<int>(c.mode));
+    EXPECT_NEAR(b.x0, full.x0, c.slack);
+    EXPECT_NEAR(b.y0, full.y0, c.slack);
+    EXPECT_NEAR(b.x1, full.x1, c.slack);
+    EXPECT_NEAR(b.y1, full.y1, c.slack);
+  }
+}
+
 TEST(Shading, AViewDrawnOverTheWindowLeavesNoTraceOfTheLastFrame) {
   if (!DisplayAvailable()) GTEST_SKIP() << "no display";
   RenderSettingsScope keep;

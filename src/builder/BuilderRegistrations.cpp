@@ -1,0 +1,50 @@
+// The part builders and their items as data names them.
+#include "builder/GoTypePartBuilder.h"
+#include "builder/MaterialTypePartBuilder.h"
+#include "platform/data/TypeRegistry.h"
+
+namespace fs {
+
+namespace {
+
+template <class T>
+void DescribeItemFields(TypeBuilder<T>& type) {
+  type.Field("_name", &T::_name).Field("_preLocked", &T::_preLocked).Field("lockDetails", &T::lockDetails).Field("_extras", &T::_extras);
+}
+
+template <class T>
+void DescribeItemableBuilder(TypeBuilder<T>& type) {
+  type.Field("confirmPopUpData", &T::confirmPopUpData);
+  type.Operation("Init", &T::Init)
+      .Operation("SelectItem", &T::SelectItem)
+      .Operation("CommitSelection", &T::CommitSelection)
+      .Operation("RevertItem", &T::RevertItem)
+      .Operation("RemoveSelection", &T::RemoveSelection)
+      .Operation("Save", &T::Save)
+      .Operation("Revert", &T::Revert);
+}
+
+}  // namespace
+
+FS_REGISTER_RECORD(BuildItemGoType) {
+  DescribeItemFields(type);
+  type.Field("_partGO", &BuildItemGoType::_partGO);
+}
+
+FS_REGISTER_RECORD(BuildItemMaterialType) {
+  DescribeItemFields(type);
+  type.Field("_material", &BuildItemMaterialType::_material);
+}
+
+FS_REGISTER_COMPONENT(GoTypePartBuilder) {
+  DescribeItemableBuilder(type);
+  type.Field("_buildItemGoTypes", &GoTypePartBuilder::_buildItemGoTypes);
+}
+
+FS_REGISTER_COMPONENT(MaterialTypePartBuilder) {
+  DescribeItemableBuilder(type);
+  type.Field("meshRenderer", &MaterialTypePartBuilder::meshRenderer)
+      .Field("_buildItemMaterialTypes", &MaterialTypePartBuilder::_buildItemMaterialTypes);
+}
+
+}  // namespace fs

@@ -1,0 +1,129 @@
+#include "soldier/SoldierUIManager.h"
+
+#include "activity/CameraController.h"
+#include "activity/MyCamera.h"
+#include "mechanics/gun/Gun.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/data/TypeRegistry.h"
+#include "platform/ui/Graphic.h"
+#include "soldier/OutfitPanel.h"
+#include "soldier/Soldier.h"
+#include "soldier/SoldierLevelManager.h"
+#include "ui/GameButtons.h"
+#include "ui/ShowHideable.h"
+
+namespace fs {
+
+SoldierUIManager::SoldierUIManager(const SoldierUIManager& other)
+    : Build::UIManager(other),
+      _mainIterationGroup(other._mainIterationGroup),
+      _inspectorModePanel(other._inspectorModePanel),
+      _buildPanel(other._buildPanel),
+      _screenShotPanel(other._screenShotPanel),
+      _inspectModeBtn(other._inspectModeBtn),
+      _buildModeBtn(other._buildModeBtn),
+      _screenShotBtn(other._screenShotBtn),
+      _selectorAnimator(other._selectorAnimator) {}
+
+SoldierLevelManager* SoldierUIManager::LevelManager() const { return SoldierLevelManager::Instance2(); }
+
+void SoldierUIManager::Init(InitParams params) {
+  if (_initialized) return;
+  _soldier = params.soldier;
+  _cameraController = params.cameraController;
+  if (ShowHideable* panel = _buildPanel.Get())
+    if (auto* outfit = panel->GetComponent<OutfitPanel>()) outfit->Bind(params.soldier ? params.soldier->Builder() : nullptr);
+  _initialized = true;
+}
+
+void SoldierUIManager::Start() {
+  if (SoldierLevelManager* manager = LevelManager()) OnModeChanged(manager->CurrentMode());
+}
+
+void SoldierUIManager::OnEnable() { Build::LevelManager::OnModeChanged.Add(this, &SoldierUIManager::OnModeChanged); }
+void SoldierUIManager::OnDisable() { Build::LevelManager::OnModeChanged.Remove(this, &SoldierUIManager::OnModeChanged); }
+
+ShowHideable* SoldierUIManager::PanelOf(Mode mode) const {
+  switch (mode) {
+    case Mode::InspectMode: return _inspectorModePanel.Get();
+    case Mode::BuildMode: return _buildPanel.Get();
+    case Mode::Other: return _screenShotPanel.Get();
+    default: return nullptr;
+  }
+}
+
+void SoldierUIManager::OnModeChanged(Mode mode) {
+  if (_currentMode == Mode::BuildMode) ClearUndo();
+  if (mode == _currentMode) return;
+  const Mode last = _currentMode;
+  _currentMode = mode;
+  ChangeMode(last, mode);
+}
+
+namespace {
+void MarkSelected(SelectableButton* button, bool selected) {
+  if (!button) return;
+  button->SetSelected(selected);
+  if (Image* background = button->GetComponent<Image>()) background->color = selected ? button->selectedColor : button->normalColor;
+}
+}  // namespace
+
+void SoldierUIManager::ChangeMode(Mode lastMode, Mode currentMode) {
+  MarkSelected(_inspectModeBtn.Get(), currentMode == Mode::InspectMode);
+  MarkSelected(_buildModeBtn.Get(), currentMode == Mode::BuildMode);
+  MarkSelected(_screenShotBtn.Get(), currentMode == Mode::Other);
+  if (Animator* a = _selectorAnimator.Get())
+    a->SetInteger("Mode", currentMode == Mode::BuildMode ? 1 : currentMode == Mode::Other ? 2 : 0);
+  ShowHideable* next = PanelOf(currentMode);
+  ShowHideable* old = PanelOf(lastMode);
+  if (old && old != next && old->Showing()) {
+    Ref<ShowHideable> nextRef(next);
+    old->Hide(true, [nextRef] {
+      if (ShowHideable* n = nextRef.Get()) n->Show(true, {});
+    });
+  } else if (next) {
+    next->Show(true, {});
+  }
+}
+
+void SoldierUIManager::OnClickModeBtn(Mode target) {
+  if (PanelOf(target) && PanelOf(target) == PanelOf(_currentMode)) return;
+  ShowHideable* current = PanelOf(_currentMode);
+  if (current && current->Showing()) {
+    Ref<SoldierUIManager> self(this);
+    current->Hide(true, [self, target] {
+      if (SoldierUIManager* m = self.Get()) m->OnClickModeBtn(target);
+    });
+    return;
+  }
+  if (SoldierLevelManager* manager = LevelManager()) manager->SetCurrentMode(target);
+}
+
+void SoldierUIManager::OnClickBackButton() {
+  if (Back()) return;
+  if (SoldierLevelManager* manager = LevelManager()) manager->ExitToGunBuild();
+}
+
+void SoldierUIManager::SetModeButtonInteraction(bool interactable) {
+  for (SelectableButton* b : {_inspectModeBtn.Get(), _buildModeBtn.Get(), _screenShotBtn.Get()})
+    if (b) b->SetInteractable(interactable);
+}
+
+FS_REGISTER_COMPONENT(SoldierUIManager) {
+  type.Field("_mainIterationGroup", &SoldierUIManager::_mainIterationGroup)
+      .Field("_inspectorModePanel", &SoldierUIManager::_inspectorModePanel)
+      .Field("_buildPanel", &SoldierUIManager::_buildPanel)
+      .Field("_screenShotPanel", &SoldierUIManager::_screenShotPanel)
+      .Field("_inspectModeBtn", &SoldierUIManager::_inspectModeBtn)
+      .Field("_buildModeBtn", &SoldierUIManager::_buildModeBtn)
+      .Field("_screenShotBtn", &SoldierUIManager::_screenShotBtn)
+      .Field("_selectorAnimator", &SoldierUIManager::_selectorAnimator);
+  type.Operation("OnClickInspectBtn", &SoldierUIManager::OnClickInspectBtn)
+      .Operation("OnClickBuildBtn", &SoldierUIManager::OnClickBuildBtn)
+      .Operation("OnClickScreenShotBtn", &SoldierUIManager::OnClickScreenShotBtn)
+      .Operation("OnClickBackButton", &SoldierUIManager::OnClickBackButton);
+}
+
+}  // namespace fs
