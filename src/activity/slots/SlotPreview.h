@@ -19,6 +19,7 @@ class SlotPreview : public Component {
   // The previews' own layer: their cameras draw nothing else, the scene's camera never draws it.
   static constexpr int PREVIEW_LAYER = 5;
   static constexpr int PREVIEW_LAYER_MASK = 1 << PREVIEW_LAYER;
+  static constexpr float FIELD_OF_VIEW = 36;
 
   // A preview of `gun` (already named for its slot), drawn into the texture `textureName`.
   static SlotPreview& Create(SceneObject& gun, const std::string& textureName, Vector3 position, Vector2 size);
@@ -33,6 +34,8 @@ class SlotPreview : public Component {
   void Refresh();
 
  private:
+  void Frame();  // the camera on what the gun shows
+
   Ref<SceneObject> _gun;
   Ref<Camera> _camera;
   std::string _textureName;
