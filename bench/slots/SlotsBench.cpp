@@ -67,18 +67,22 @@ bool HaveDisplay(benchmark::State& state) {
   return false;
 }
 
-// Milliseconds per frame of the carousel (goal: 16.7, 60 frames a second).
+// Milliseconds per frame of the carousel (goal: 16.7, 60 frames a second), and of the same screen
+// with the carousel's strip switched off (its interface and the window alone).
 void BM_CarouselFrame(benchmark::State& state) {
   if (!HaveDisplay(state)) return;
   stdfs::create_directories(kDir);
-  double perFrame = 0;
+  double perFrame = 0, withoutStrip = 0;
   for (auto _ : state) {
     const double longer = Run("carousel-long", std::string(kToSelection) + Frames(kFrames));
     const double shorter = Run("carousel-short", std::string(kToSelection) + Frames(0));
+    const double bare = Run("carousel-bare", std::string(kToSelection) + "set active Content false\n" + Frames(kFrames));
     perFrame = (longer - shorter) / kFrames;
+    withoutStrip = (bare - shorter) / kFrames;
     state.SetIterationTime(perFrame);
   }
   state.counters["ms_per_frame"] = perFrame * 1000;
+  state.counters["ms_per_frame_without_strip"] = withoutStrip * 1000;
 }
 
 // Milliseconds one live slot preview adds to a frame (goal: 1): the open panel with its three
