@@ -8,6 +8,7 @@
 #include "platform/core/Quaternion.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Transform.h"
+#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 
 namespace fs::testing {
@@ -148,6 +149,26 @@ TEST_F(GunSelectionTest, SteppingStopsAtBothEnds) {
   EXPECT_FALSE(controller->autoPositioning());
   controller->MoveToPreviousPosition();
   EXPECT_TRUE(controller->autoPositioning());
+}
+
+TEST_F(GunSelectionTest, TheArrowKeysStepTheCarousel) {
+  TurnStrip(0);
+  Input::Reset();
+  world.beforeFrameHooks.push_back(&Input::NewFrame);
+  controller->Populate({});  // an empty catalogue: initialised, nothing placed
+  AddModels(3);
+  controller->SetPosition(0, false);
+  const struct {
+    KeyCode key;
+    int selected;
+  } presses[] = {{KeyCode::RightArrow, 1}, {KeyCode::RightArrow, 2}, {KeyCode::RightArrow, 2}, {KeyCode::LeftArrow, 1}};
+  for (const auto& p : presses) {
+    InputFeed::Key(p.key, true);
+    Step();
+    InputFeed::Key(p.key, false);
+    Step(120);
+    EXPECT_EQ(controller->currentSelectedPosition(), p.selected);
+  }
 }
 
 }  // namespace
