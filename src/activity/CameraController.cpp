@@ -35,6 +35,12 @@ CameraController::CamAutoRotator::CamAutoRotator(Camera& camera, Vector3 centerP
   _endRadius = end.magnitude();
   _targetRotAngle = Vector3::Angle(start, end);
   _crossDirection = Vector3::Cross(start, end).normalized();
+  // Opposite offsets have no sweep plane either, yet the glide must go round the centre, not jump to
+  // the far side at its end: it sweeps about the vertical (or, from straight above, a level axis).
+  if (_crossDirection == Vector3::zero() && _targetRotAngle > 90 && start != Vector3::zero()) {
+    _crossDirection = Vector3::Cross(start, Vector3::up()).normalized();
+    _crossDirection = _crossDirection == Vector3::zero() ? Vector3::right() : Vector3::up();
+  }
 }
 
 void CameraController::CamAutoRotator::FixedUpdate() {
@@ -46,7 +52,7 @@ void CameraController::CamAutoRotator::FixedUpdate() {
   const float next = Mathf::Clamp(Mathf::Lerp(p, 1.5f, 2 * _speed * Time::fixedDeltaTime()), 0.0f, 1.0f);
   Vector3 direction = (t.position() - _centerPosition).normalized();
   if (direction == Vector3::zero()) direction = {0, 0, -1};
-  // Opposite or equal offsets have no cross product: the sweep is then a straight change of distance.
+  // Equal directions have no cross product: the sweep is then a straight change of distance.
   const Quaternion sweep = _crossDirection == Vector3::zero()
                                ? Quaternion::identity()
                                : Quaternion::AngleAxis((next - p) * _targetRotAngle, _crossDirection);

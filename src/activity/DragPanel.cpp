@@ -27,6 +27,9 @@ void DragPanel::Awake() { savedMouseLookSense = _mouseLookSensitivity; }
 void DragPanel::OnPointerDown(PointerEventData&) {
   _pointerId = kPointer;
   _dragging = true;
+  // The pointer's motion in the frame it went down is its jump onto the panel (a touch, a
+  // scripted press), not a drag.
+  _skipNextSample = true;
 }
 
 void DragPanel::OnPointerUp(PointerEventData&) {
@@ -43,7 +46,9 @@ void DragPanel::OnDisable() {
 void DragPanel::Update() {
   if (_dragging && Input::touchCount() == 0 && !Input::GetMouseButton(0)) _dragging = false;
   Vector2 sample;
-  if (_dragging) {
+  if (_dragging && _skipNextSample) {
+    _skipNextSample = false;
+  } else if (_dragging) {
     if (Input::touchCount() > 0 && !Input::mousePresent()) {
       const Vector2 d = Input::GetTouch(0).deltaPosition;
       sample = Vector2{d.x, -d.y} * _sensitivity;

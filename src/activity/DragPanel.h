@@ -48,6 +48,7 @@ class DragPanel : public Component, public IDragPanel, public IPointerDownHandle
   bool _dragging = false;
   std::vector<Vector2> _bufferList;  // newest last
   int _pointerId = -1;
+  bool _skipNextSample = false;
 };
 
 }  // namespace fs

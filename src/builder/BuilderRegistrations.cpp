@@ -14,7 +14,7 @@ void DescribeItemFields(TypeBuilder<T>& type) {
 
 template <class T>
 void DescribeItemableBuilder(TypeBuilder<T>& type) {
-  type.Field("confirmPopUpData", &T::confirmPopUpData);
+  type.Field("confirmPopUpData", &T::confirmPopUpData).Field("_partName", &T::_partName);
   type.Operation("Init", &T::Init)
       .Operation("SelectItem", &T::SelectItem)
       .Operation("CommitSelection", &T::CommitSelection)

@@ -26,11 +26,12 @@ class ItemablePartBuilder : public PartBuild, public IItemablePartBuild, public 
   // Configured: the texts offering a rewarded video for a locked item ("[NAME]" is the item's
   // name); the catalogue's default when unset.
   Ref<PopUpTexts> confirmPopUpData;
+  std::string _partName;  // what the build panel calls the part; empty: its object's name
 
   ItemablePartBuilder() = default;
   // A copy keeps the configuration and builds its own items when it initialises.
   ItemablePartBuilder(const ItemablePartBuilder& other)
-      : PartBuild(other), confirmPopUpData(other.confirmPopUpData) {}
+      : PartBuild(other), confirmPopUpData(other.confirmPopUpData), _partName(other._partName) {}
 
   bool Initialized() const override { return _initialized; }
   void Init() override;

@@ -85,6 +85,13 @@ std::unique_ptr<SaveSceneObject> SaveAndRestore::ReadStored() const {
 
 void SaveAndRestore::Init() {
   if (_initialized) return;
+  if (!ResourceManager::Instance()) {
+    // A model shown outside the game (a bench, a test) keeps its built look, and nothing is written
+    // without the save-part factories: a look saved without them would lose its materials.
+    Debug::LogWarning("'" + sceneObject().name() + "' keeps its built look: saved looks need the resource manager");
+    _initialized = true;
+    return;
+  }
   if (auto stored = ReadStored()) {
     SetSaveSceneObject(std::move(stored));
     RestoreTree();
@@ -126,6 +133,7 @@ void SaveAndRestore::RestoreTree() {
 
 void SaveAndRestore::OnStateChanged(const StateSaveManager::Objects& objects, const StateSaveManager::Factories& factories) {
   if (_readOnly) return;
+  if (!_saveSceneObject) return;  // never set up: no look was read, so none is written
   if (objects.empty()) {
     SetSaveSceneObject(CaptureAll());
   } else {

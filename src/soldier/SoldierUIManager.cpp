@@ -2,13 +2,13 @@
 
 #include "activity/CameraController.h"
 #include "activity/MyCamera.h"
+#include "activity/PartChoicePanel.h"
 #include "mechanics/gun/Gun.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/ui/Graphic.h"
-#include "soldier/OutfitPanel.h"
 #include "soldier/Soldier.h"
 #include "soldier/SoldierLevelManager.h"
 #include "ui/GameButtons.h"
@@ -18,7 +18,6 @@ namespace fs {
 
 SoldierUIManager::SoldierUIManager(const SoldierUIManager& other)
     : Build::UIManager(other),
-      _mainIterationGroup(other._mainIterationGroup),
       _inspectorModePanel(other._inspectorModePanel),
       _buildPanel(other._buildPanel),
       _screenShotPanel(other._screenShotPanel),
@@ -34,7 +33,7 @@ void SoldierUIManager::Init(InitParams params) {
   _soldier = params.soldier;
   _cameraController = params.cameraController;
   if (ShowHideable* panel = _buildPanel.Get())
-    if (auto* outfit = panel->GetComponent<OutfitPanel>()) outfit->Bind(params.soldier ? params.soldier->Builder() : nullptr);
+    if (auto* outfit = panel->GetComponent<PartChoicePanel>()) outfit->Bind(params.soldier ? params.soldier->Builder() : nullptr);
   _initialized = true;
 }
 
@@ -112,7 +111,8 @@ void SoldierUIManager::SetModeButtonInteraction(bool interactable) {
 }
 
 FS_REGISTER_COMPONENT(SoldierUIManager) {
-  type.Field("_mainIterationGroup", &SoldierUIManager::_mainIterationGroup)
+  type.Field("_mainIterationGroup", &SoldierUIManager::mainIterationGroup)
+      .Field("_tempInteractionPanel", &SoldierUIManager::_tempInteractionPanel)
       .Field("_inspectorModePanel", &SoldierUIManager::_inspectorModePanel)
       .Field("_buildPanel", &SoldierUIManager::_buildPanel)
       .Field("_screenShotPanel", &SoldierUIManager::_screenShotPanel)

@@ -27,7 +27,6 @@ class SoldierUIManager : public Build::UIManager {
   };
 
   // Configured.
-  Ref<SceneObject> _mainIterationGroup;
   Ref<ShowHideable> _inspectorModePanel;
   Ref<ShowHideable> _buildPanel;       // the outfit panel
   Ref<ShowHideable> _screenShotPanel;  // the capture button's panel

@@ -138,6 +138,26 @@ TEST_F(CameraControllerTest, GlideAlongTheLineOfSightStaysFinite) {
   }
 }
 
+// A glide to the far side goes round the centre at its distance instead of jumping there at the end.
+TEST_F(CameraControllerTest, GlideToTheFarSideSweepsRoundTheCentre) {
+  for (Vector3 from : {Vector3{0, 0, -5}, Vector3{0, 5, 0}}) {
+    controller->SetCamera(from, 0);
+    bool done = false;
+    controller->MoveCameraTo(-from, [&] { done = true; });
+    float farthestOffLine = 0;
+    for (int i = 0; i < 300 && !done; ++i) {
+      Step(1, 0.04f);
+      ASSERT_TRUE(PoseIsFinite());
+      const Vector3 at = camera->transform().position();
+      EXPECT_NEAR(at.magnitude(), 5, 1e-3f);
+      farthestOffLine = std::max(farthestOffLine, Vector3::Cross(at, from.normalized()).magnitude());
+    }
+    EXPECT_TRUE(done);
+    EXPECT_GT(farthestOffLine, 4) << "from " << from.y;
+    EXPECT_TRUE(camera->transform().position() == -from);
+  }
+}
+
 TEST_F(CameraControllerTest, PinchNarrowsTheViewWithinItsLimits) {
   controller->minAndMaxFieldView = {20, 70};
   InputController::_OnZoom.Invoke(0.1f);

@@ -38,6 +38,7 @@ class PlainUIManager : public Build::UIManager {
 
  public:
   void SetModeButtonInteraction(bool) override {}
+  void HideMainAndShowTempInteractionPanel(Condition, std::function<void()>, std::function<void()>) override {}
 };
 
 // A resolver that settles only when told to.

@@ -32,6 +32,7 @@ class PlainUIManager : public Build::UIManager {
 
  public:
   void SetModeButtonInteraction(bool) override {}
+  void HideMainAndShowTempInteractionPanel(Condition, std::function<void()>, std::function<void()>) override {}
 };
 
 class GunBuilderTest : public BuilderTest {

@@ -5,6 +5,7 @@
 #include "persistence/SaveAndRestore.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Errors.h"
+#include "platform/core/Quaternion.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/data/Resources.h"
@@ -52,8 +53,15 @@ Gun* InstantiateCatalogueGun(const std::string& gunId, const std::string& name, 
     Debug::LogError(std::string(who) + ": the template '" + templateName + "' holds no gun");
     return nullptr;
   }
+  // The scene sets the gun up and turns touch on by its own rules.
   gun->initOnStart = false;
   gun->startWithInteraction = false;
+  // The tilt attitudes are world angles of an unturned gun: turn them with the placing point.
+  if (at) {
+    Gun::BoltCarrierDetails& tilt = gun->_boltCarrierDetails;
+    tilt.startRotation = (at->rotation() * Quaternion::Euler(tilt.startRotation)).eulerAngles();
+    tilt.endRotation = (at->rotation() * Quaternion::Euler(tilt.endRotation)).eulerAngles();
+  }
   return gun;
 }
 

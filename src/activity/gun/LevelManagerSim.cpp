@@ -4,8 +4,8 @@
 
 #include "activity/CameraController.h"
 #include "activity/MyCamera.h"
-#include "activity/gun/GunActivityUIManager.h"
 #include "activity/gun/CatalogueGun.h"
+#include "activity/gun/GunActivityUIManager.h"
 #include "core/SceneLoader.h"
 #include "economy/AnalyticManager.h"
 #include "economy/ResourceManager.h"
@@ -58,16 +58,7 @@ void LevelManagerSim::Awake() {
 }
 
 void LevelManagerSim::CreateGun() {
-  Transform* point = startGunPoint.Get();
-  Gun* g = InstantiateCatalogueGun(gunId(), _loadedGunDetails.GunName(), point, "LevelManagerSim");
-  if (!g) return;
-  // The tilt attitudes are world angles of an unturned gun: turn them with the stage point.
-  if (point) {
-    Gun::BoltCarrierDetails& tilt = g->_boltCarrierDetails;
-    tilt.startRotation = (point->rotation() * Quaternion::Euler(tilt.startRotation)).eulerAngles();
-    tilt.endRotation = (point->rotation() * Quaternion::Euler(tilt.endRotation)).eulerAngles();
-  }
-  _gun = g;
+  _gun = InstantiateCatalogueGun(gunId(), _loadedGunDetails.GunName(), startGunPoint.Get(), "LevelManagerSim");
 }
 
 void LevelManagerSim::MoveGunToSlot(int slot) {
@@ -86,10 +77,29 @@ void LevelManagerSim::SetupAndCamera() {
 
 void LevelManagerSim::OnEnable() {
   GunActivityUIManager::OnModeChangeClicked.Add(this, &LevelManagerSim::OnModeChangeClicked);
+  if (Gun* g = gun()) g->OnReloadStart.Add(this, &LevelManagerSim::OnReloadStart);
 }
 
 void LevelManagerSim::OnDisable() {
   GunActivityUIManager::OnModeChangeClicked.Remove(this, &LevelManagerSim::OnModeChangeClicked);
+  if (Gun* g = gun()) {
+    g->OnReloadStart.Remove(this, &LevelManagerSim::OnReloadStart);
+    g->OnReloadFinished.Remove(this, &LevelManagerSim::OnReloadFinished);
+  }
+}
+
+// The camera holds still while the reload plays.
+void LevelManagerSim::OnReloadStart() {
+  if (CameraController* c = cameraController()) c->SetActive(false);
+  if (Gun* g = gun()) {
+    g->OnReloadFinished.Remove(this, &LevelManagerSim::OnReloadFinished);
+    g->OnReloadFinished.Add(this, &LevelManagerSim::OnReloadFinished);
+  }
+}
+
+void LevelManagerSim::OnReloadFinished() {
+  if (Gun* g = gun()) g->OnReloadFinished.Remove(this, &LevelManagerSim::OnReloadFinished);
+  if (CameraController* c = cameraController()) c->SetActive(true);
 }
 
 Routine LevelManagerSim::InitCor(std::function<void()> onFinished) {

@@ -75,6 +75,8 @@ class LevelManagerSim : public Build::LevelManager {
   CameraController* cameraController() const;
   void CreateGun();
   void ExitWithAnalytics(std::function<void()> nextSceneLoader);
+  void OnReloadStart();
+  void OnReloadFinished();
 
   Ref<Gun> _gun;
   BuildLoadGunDetails _loadedGunDetails;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "mechanics/gun/Gun.h"
+#include "persistence/SaveAndRestore.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Quaternion.h"
 #include "platform/core/SceneObject.h"
@@ -91,8 +92,11 @@ bool SlotPreview::Active() const { return sceneObject().activeSelf(); }
 void SlotPreview::SetActive(bool active) { sceneObject().SetActive(active); }
 
 void SlotPreview::Refresh() {
-  if (SceneObject* g = _gun.Get())
-    if (Gun* model = g->GetComponent<Gun>()) model->Refresh();
+  SceneObject* g = _gun.Get();
+  if (!g) return;
+  if (Gun* model = g->GetComponent<Gun>()) model->Refresh();
+  // The stored look has the last word, whether or not the gun lists its saver as refreshable.
+  for (auto* saver : g->GetComponentsInChildren<Database::SaveAndRestore>(true)) saver->Refresh();
   Frame();  // a part shown or hidden changes what there is to frame
 }
 

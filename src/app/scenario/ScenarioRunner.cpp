@@ -251,6 +251,16 @@ const ScenarioRunner::Command kCommands[] = {
        if (l.size() != 4) throw ScriptError("usage: load build GUN SLOT");
        GameManager::LoadTheBuild(l[2], static_cast<int>(WholeNumber(l[3], "a build slot", 0, INT_MAX)));
      }},
+    {"load range", "load range GUN SLOT", "opens the range on that gun's next stage, as the gun scene's range button does",
+     [](Game&, const Line& l) {
+       if (l.size() != 4) throw ScriptError("usage: load range GUN SLOT");
+       GameManager::LoadTheShootingRange(l[2], static_cast<int>(WholeNumber(l[3], "a build slot", 0, INT_MAX)));
+     }},
+    {"load camera", "load camera GUN SLOT", "opens the camera range with that gun, as the gun scene's camera button does",
+     [](Game&, const Line& l) {
+       if (l.size() != 4) throw ScriptError("usage: load camera GUN SLOT");
+       GameManager::LoadTheShootingCamera(l[2], static_cast<int>(WholeNumber(l[3], "a build slot", 0, INT_MAX)));
+     }},
     {"frames", "frames N", "steps N frames",
      [](Game& g, const Line& l) { g.world.StepFrames(static_cast<int>(WholeNumber(l[1], "a frame count", 0, kMaxFrames)), kFrame); }},
     {"seconds", "seconds S", "steps frames until S seconds have passed",

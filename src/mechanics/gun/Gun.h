@@ -20,6 +20,7 @@
 #include "mechanics/TriggerHolder.h"
 #include "mechanics/gun/TourPoints.h"
 #include "mechanics/gun/GunBuilder.h"
+#include "mechanics/gun/GunFpsData.h"
 #include "motion/InteractableGroup.h"
 #include "motion/PullWithPushSmoother.h"
 #include "persistence/IRefreshable.h"
@@ -97,6 +98,7 @@ class Gun : public ISceneBehaviour, public IRefreshable, public ISaveable, publi
   Ref<Transform> _basePoint;
   Ref<AnimationClip> _idleClipSoldier;
   float _normalFireRate = 0.1f;
+  Ref<GunFpsDataProvider> _fpsDataProvider;  // none: the defaults of GunFpsData
   bool _hasGunCamera = true;
   Ref<InputController> inputController;  // the touch recogniser; the newest one when unset
   bool initOnStart = false;           // a scene without a manager to set the gun up (the rig)
@@ -112,6 +114,7 @@ class Gun : public ISceneBehaviour, public IRefreshable, public ISaveable, publi
 
   // ---- read-only views ----
   float NormalFireRate() const { return _normalFireRate; }
+  GunFpsData SelectedGunFpsData() const { return _fpsDataProvider ? _fpsDataProvider->SelectedGunFpsData() : GunFpsData{}; }
   Transform* BasePoint() const { return _basePoint.Get(); }
   const AnimationClip* SoldierIdleClip() const { return _idleClipSoldier.Get(); }
   AutoInspectPoints* autoInspectPoints() const { return _autoInspectPoints.Get(); }

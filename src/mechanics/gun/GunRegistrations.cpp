@@ -45,7 +45,7 @@ void DescribeGunFields(TypeBuilder<T>& type) {
       .Field("MuzzleFlashParitcle", &Gun::MuzzleFlashParitcle)
       .Field("SmokeSystemParticle", &Gun::SmokeSystemParticle)
       .Field("_gunBuilder", &Gun::_gunBuilder)
-      .Field("_earlierInitializables", &Gun::_earlierInitializables)  // the saved look comes back first
+      .Field("_earlierInitializables", &Gun::_earlierInitializables)
       .Field("_laterInitializables", &Gun::_laterInitializables)
       .Field("_refreshables", &Gun::_refreshables)
       .Field("_savables", &Gun::_savables)
@@ -55,6 +55,7 @@ void DescribeGunFields(TypeBuilder<T>& type) {
       .Field("_basePoint", &Gun::_basePoint)
       .Field("_idleClipSoldier", &Gun::_idleClipSoldier)
       .Field("_normalFireRate", &Gun::_normalFireRate)
+      .Field("_fpsDataProvider", &Gun::_fpsDataProvider)
       .Field("_hasGunCamera", &Gun::_hasGunCamera)
       .Field("inputController", &Gun::inputController)
       .Field("initOnStart", &Gun::initOnStart)
@@ -79,6 +80,21 @@ void DescribeGunWithoutMagazineFields(TypeBuilder<T>& type) {
 
 }  // namespace
 
+FS_REGISTER_RECORD(RelativeTransform) {
+  type.Field("position", &RelativeTransform::position)
+      .Field("eulerAngle", &RelativeTransform::eulerAngle)
+      .Field("scale", &RelativeTransform::scale)
+      .Field("isPerspective", &RelativeTransform::isPerspective)
+      .Field("ortoSize", &RelativeTransform::ortoSize);
+}
+FS_REGISTER_RECORD(GunFpsData) {
+  type.Field("hand", &GunFpsData::hand)
+      .Field("zoomRelativeTransform", &GunFpsData::zoomRelativeTransform)
+      .Field("zoomFieldOfView", &GunFpsData::zoomFieldOfView)
+      .Field("zoomFieldOfViewWpnCamera", &GunFpsData::zoomFieldOfViewWpnCamera)
+      .Field("overrideZoomReticle", &GunFpsData::overrideZoomReticle);
+}
+FS_REGISTER_COMPONENT(FixedGunFpsDataProvider) { type.Field("_data", &FixedGunFpsDataProvider::_data); }
 FS_REGISTER_RECORD(Gun::BoltCarrierDetails) {
   type.Field("boltCarrier", &Gun::BoltCarrierDetails::boltCarrier)
       .Field("rotateStartAndEndNormalizedForPull", &Gun::BoltCarrierDetails::rotateStartAndEndNormalizedForPull)

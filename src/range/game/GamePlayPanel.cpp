@@ -23,6 +23,8 @@ void GamePlayPanel::Bind() {
 
 void GamePlayPanel::Update() {
   Bind();
+  if (LevelManager* conductor = LevelManager::Instance.Get(); conductor && _controls && !_controls->GetPlayer() && conductor->GetGunHand())
+    _controls->SetPlayer(conductor->GetPlayer());
   LevelManager* conductor = LevelManager::Instance.Get();
   if (!conductor) return;
   if (_timerTxt && conductor->Game().IsTimerMode()) {
@@ -73,7 +75,8 @@ FS_REGISTER_COMPONENT(GamePlayPanel) {
   type.Field("_scoreTxt", &GamePlayPanel::_scoreTxt)
       .Field("_timerTxt", &GamePlayPanel::_timerTxt)
       .Field("_currentLevelText", &GamePlayPanel::_currentLevelText)
-      .Field("_pausePanel", &GamePlayPanel::_pausePanel);
+      .Field("_pausePanel", &GamePlayPanel::_pausePanel)
+      .Field("_controls", &GamePlayPanel::_controls);
   type.Operation("OnPauseButtonClick", &GamePlayPanel::OnPauseButtonClick)
       .Operation("OnResumeClick", &GamePlayPanel::OnResumeClick)
       .Operation("OnRestartCLick", &GamePlayPanel::OnRestartCLick)

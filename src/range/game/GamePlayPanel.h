@@ -1,11 +1,13 @@
 // GamePlayPanel: the in-game panel: stage, score against the points needed, the clock (timed stages
-// only) and the pause panel. Pausing stops time; the Back key pauses and resumes as the button does.
-// Only a game being played can be paused, so a game over never waits behind a pause.
+// only), the first-person controls and the pause panel. Pausing stops time; the Back key pauses and
+// resumes as the button does. Only a game being played can be paused, so a game over never waits
+// behind a pause.
 #pragma once
 
 #include "platform/core/Component.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Label.h"
+#include "range/fps/FirstPersonControls.h"
 
 namespace fs::GamePlay {
 
@@ -17,6 +19,7 @@ class GamePlayPanel : public Component {
   Ref<Label> _timerTxt;
   Ref<Label> _currentLevelText;
   Ref<SceneObject> _pausePanel;
+  Ref<FirstPersonControls> _controls;  // fire, aim, reload, bullets, sensitivity
 
   bool IsPaused() const { return _pausePanel && _pausePanel->activeSelf(); }
   void OnPauseButtonClick();

@@ -1,5 +1,6 @@
 #include "range/game/LevelManager.h"
 
+#include "core/LateCall.h"
 #include "core/SceneLoader.h"
 #include "economy/ResourceManager.h"
 #include "platform/core/Debug.h"
@@ -7,6 +8,7 @@
 #include "platform/core/Time.h"
 #include "platform/data/Resources.h"
 #include "platform/data/TypeRegistry.h"
+#include "range/fps/HeldGun.h"
 #include "range/targets/Part.h"
 
 namespace fs::GamePlay {
@@ -35,7 +37,21 @@ void LevelManager::Start() {
     SceneLoader::LoadScene(kLevelChooser, "Loading");
     return;
   }
-  // The built gun is not held in first person yet: the player's shooter is ready at once.
+  _gun = CreateBuiltGun(_details.gunId, _details.loadIndex);
+  if (!_gun) return;
+  Ref<LevelManager> self(this);
+  Ref<Gun> gun = _gun;
+  LateCall::Create(&sceneObject()).Call([gun] { return !gun || gun->Initialized(); },
+                                        [self] {
+                                          if (self) self->OnGunReady();
+                                        });
+}
+
+void LevelManager::OnGunReady() {
+  if (!_gun || !_player || !ArmPlayer(*_player, *_gun, false)) {
+    Debug::LogError("Range: the gun could not be put in the player's hands; the game does not start");
+    return;
+  }
   _isGameLoaded = true;
   GameLoaded.Invoke();
   StartTheGame();
@@ -85,7 +101,10 @@ void LevelManager::OnTargetDied(Target* target, Part* part) {
 
 void LevelManager::OverTheGame(bool win) {
   if (_targetManager) _targetManager->StopCreating();
-  if (_player) _player->SetEnabled(false);
+  if (_player) {
+    _player->SetDragPanel(nullptr);
+    if (GunHand* hand = _player->GetGunHand()) hand->StopAttacking();
+  }
   // The load record's gun is the one whose stage this is; completing refuses a stage already
   // completed, so a replay pays nothing.
   if (_game.IsWon()) _rewardedCoins = ResourceManager::CompleteLevelForGun(_details.gunId, _game.GetLevel());

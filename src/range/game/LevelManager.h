@@ -8,7 +8,7 @@
 #include "core/GameManager.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
-#include "range/game/FirstPersonShooter.h"
+#include "range/fps/Player.h"
 #include "range/game/RangeGame.h"
 #include "range/targets/TargetManagerScript.h"
 
@@ -30,7 +30,11 @@ class LevelManager : public Component {
   Event<int> ScoreChanged;
   Event<Target*, SpecialShot> TargetShot;
 
-  Ref<FirstPersonShooter> _player;
+  Ref<Player> _player;
+
+  Player* GetPlayer() const { return _player.Get(); }
+  GunHand* GetGunHand() const { return _player ? _player->GetGunHand() : nullptr; }
+  Gun* HeldGun() const { return _gun.Get(); }
 
   const ShootingRangeLoadDetails& ShootingRangeDetails() const { return _details; }
   const RangeGame& Game() const { return _game; }
@@ -53,6 +57,8 @@ class LevelManager : public Component {
  private:
   // False (and back to the chooser) when the load record names no stage this gun has.
   bool LoadStage();
+  // Once the gun is set up: into the player's hands, and the game starts.
+  void OnGunReady();
   void OnTargetDamaged(Target* target, Part* part);
   void OnTargetDied(Target* target, Part* part);
   void OverTheGame(bool win);
@@ -60,6 +66,7 @@ class LevelManager : public Component {
   ShootingRangeLoadDetails _details;
   RangeGame _game;
   Ref<TargetManagerScript> _targetManager;
+  Ref<Gun> _gun;
   bool _isGameLoaded = false;
   int _rewardedCoins = 0;
 };

@@ -23,7 +23,7 @@ constexpr SpecialShot SpecialShotOf(PartType killedBy) {
                                         : SpecialShot::None;
 }
 
-enum class Layer { Default = 0, Target = 9 };
+enum class Layer { Default = 0, Target = 9, Weapon = 10 };  // Weapon: the first-person gun and hands, drawn by the weapon camera only
 
 struct Constants {
   static constexpr int BULLET_BLOCKER_MASK = 513;  // layers 0 and 9: what a bullet ray can hit

@@ -1,4 +1,4 @@
-#include "soldier/OutfitPanel.h"
+#include "activity/PartChoicePanel.h"
 
 #include <memory>
 #include <string>
@@ -7,16 +7,20 @@
 #include "activity/UndoCommand.h"
 #include "builder/ItemablePartBuilder.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/NumberFormat.h"
-#include "soldier/SolderBuilder.h"
+#include "platform/ui/RectTransform.h"
+#include "builder/BuilderContracts.h"
+#include "persistence/IRefreshable.h"
 #include "ui/UiBuilder.h"
 
 namespace fs {
 
 namespace {
 constexpr float kRowHeight = 64;
+constexpr float kFrameExtra = 84;  // the title and the margins
 const Color kEquipped{0.20f, 0.24f, 0.30f, 1};
 const Color kCoins{0.69f, 0.48f, 0.13f, 1};
 
@@ -52,8 +56,8 @@ Button& SmallButton(SceneObject& parent, const char* name, Vector2 anchor, Vecto
 }
 }  // namespace
 
-void OutfitPanel::Bind(SolderBuilder* builder) {
-  _builder = builder;
+void PartChoicePanel::Bind(IBuilder* builder) {
+  _builder = dynamic_cast<Component*>(builder);
   _lines.clear();
   SceneObject* rows = _rows.Get();
   if (!rows) return;
@@ -63,7 +67,7 @@ void OutfitPanel::Bind(SolderBuilder* builder) {
     auto* itemable = dynamic_cast<ItemablePartBuilder*>(part);
     if (!itemable || itemable->BuildItems().empty()) continue;
     const int index = static_cast<int>(_lines.size());
-    const std::string title = Spaced(itemable->sceneObject().name());
+    const std::string title = itemable->_partName.empty() ? Spaced(itemable->sceneObject().name()) : itemable->_partName;
     SceneObject& row = UiBuilder::Child(*rows, title.c_str());
     UiBuilder::Place(row, {0, 1}, {1, 1}, {0, -kRowHeight * (static_cast<float>(index) + 0.5f)}, {0, kRowHeight - 6});
     SceneObject& caption = UiBuilder::Child(row, "Caption");
@@ -85,14 +89,18 @@ void OutfitPanel::Bind(SolderBuilder* builder) {
     line.choice = &UiBuilder::AddLabel(choice, 19, UiBuilder::Palette::Text);
     _lines.push_back(line);
   }
+  // The panel grows with its rows (its title and margins above and below them).
+  if (Transform* frame = rows->transform().parent())
+    if (auto* r = frame->sceneObject().GetComponent<RectTransform>())
+      r->sizeDelta = {r->sizeDelta.x, kRowHeight * static_cast<float>(_lines.size()) + kFrameExtra};
   Refresh();
 }
 
-ItemablePartBuilder* OutfitPanel::BuilderOf(int row) const {
+ItemablePartBuilder* PartChoicePanel::BuilderOf(int row) const {
   return row >= 0 && static_cast<size_t>(row) < _lines.size() ? _lines[static_cast<size_t>(row)].builder.Get() : nullptr;
 }
 
-void OutfitPanel::Step(int row, int direction) {
+void PartChoicePanel::Step(int row, int direction) {
   ItemablePartBuilder* b = BuilderOf(row);
   if (!b) return;
   const auto items = b->BuildItems();
@@ -104,7 +112,7 @@ void OutfitPanel::Step(int row, int direction) {
   Refresh();
 }
 
-void OutfitPanel::Act(int row) {
+void PartChoicePanel::Act(int row) {
   ItemablePartBuilder* b = BuilderOf(row);
   IBuildItem* shown = b ? b->ShownItem() : nullptr;
   if (!shown || b->currentState() != ItemablePartBuilder::State::WaitingForCommit) return;
@@ -112,18 +120,18 @@ void OutfitPanel::Act(int row) {
     Equip(row);
     return;
   }
-  Ref<OutfitPanel> self(this);
+  Ref<PartChoicePanel> self(this);
   b->UnlockItem(shown->Id(), [self, row](bool unlocked) {
-    OutfitPanel* panel = self.Get();
+    PartChoicePanel* panel = self.Get();
     if (!panel) return;
     if (unlocked) panel->Equip(row);
     panel->Refresh();
   });
 }
 
-void OutfitPanel::Equip(int row) {
+void PartChoicePanel::Equip(int row) {
   ItemablePartBuilder* b = BuilderOf(row);
-  SolderBuilder* builder = _builder.Get();
+  auto* builder = dynamic_cast<ISaveable*>(_builder.Get());
   if (!b || !builder) return;
   IBuildItem* before = b->SelectedItem();
   const std::string previous = before ? before->Id() : std::string();
@@ -132,22 +140,22 @@ void OutfitPanel::Equip(int row) {
   // Back puts the previous choice on again and saves that.
   if (Build::UIManager* ui = Build::UIManager::Instance(); ui && !previous.empty()) {
     Ref<ItemablePartBuilder> part(b);
-    Ref<SolderBuilder> owner(builder);
-    Ref<OutfitPanel> self(this);
+    Ref<Component> owner(_builder.Get());
+    Ref<PartChoicePanel> self(this);
     ui->AddToBackStack(std::make_shared<UndoCommand>([part, owner, self, previous] {
       ItemablePartBuilder* p = part.Get();
-      SolderBuilder* o = owner.Get();
+      auto* o = dynamic_cast<ISaveable*>(owner.Get());
       if (!p || !o) return;
       p->SelectItem(previous);
       p->CommitSelection();
       o->Save();
-      if (OutfitPanel* panel = self.Get()) panel->Refresh();
+      if (PartChoicePanel* panel = self.Get()) panel->Refresh();
     }));
   }
   Refresh();
 }
 
-void OutfitPanel::Refresh() {
+void PartChoicePanel::Refresh() {
   for (Line& line : _lines) {
     ItemablePartBuilder* b = line.builder.Get();
     IBuildItem* shown = b ? b->ShownItem() : nullptr;
@@ -169,7 +177,7 @@ void OutfitPanel::Refresh() {
   }
 }
 
-void OutfitPanel::OnDisable() {
+void PartChoicePanel::OnDisable() {
   // Leaving the outfit: what was only being tried on comes off.
   for (Line& line : _lines)
     if (ItemablePartBuilder* b = line.builder.Get(); b && b->currentState() == ItemablePartBuilder::State::WaitingForCommit)
@@ -177,9 +185,9 @@ void OutfitPanel::OnDisable() {
   Refresh();
 }
 
-FS_REGISTER_COMPONENT(OutfitPanel) {
-  type.Field("_rows", &OutfitPanel::_rows);
-  type.Operation("Act", &OutfitPanel::Act);
+FS_REGISTER_COMPONENT(PartChoicePanel) {
+  type.Field("_rows", &PartChoicePanel::_rows);
+  type.Operation("Act", &PartChoicePanel::Act);
 }
 
 }  // namespace fs
