@@ -1,12 +1,15 @@
 // Costs of a saved look on a 200-part tree, each part with a tinted camouflage material: capturing
 // it (tree walk and stored text), a whole commit (capture and the preference write), and restoring
-// it (read, parse and apply). Goal: capture and restore ≤ 1 ms each.
+// it (read, parse and apply); and the same on the game's heaviest gun models as built from their
+// templates. Goal: capture and restore ≤ 1 ms each.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
 
 #include "economy/ResourceManager.h"
@@ -17,6 +20,8 @@
 #include "platform/core/Debug.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
+#include "platform/audio/GeneratedSounds.h"
+#include "platform/data/Resources.h"
 #include "platform/render/Renderers.h"
 #include "platform/storage/AppFolders.h"
 #include "platform/storage/PreferenceStore.h"
@@ -110,6 +115,53 @@ void BM_ReadStoredText(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(Database::SaveSceneObjectJson::FromJson(text));
 }
 BENCHMARK(BM_ReadStoredText)->Unit(benchmark::kMicrosecond);
+
+// A real model: the carbine (the most objects) and the assault rifle, as their templates build them.
+struct ModelBench {
+  explicit ModelBench(const char* model) {
+    Shared();  // the profile and the resource manager with the save-part factories
+    resources = std::make_unique<Resources>(FS_SOURCE_ASSETS);
+    ProvideGeneratedSounds(*resources);
+    gun = &Instantiate(*resources->Template(model));
+    gun->SetName(std::string("Gun_") + model);
+    saver = gun->GetComponent<SaveAndRestore>();
+    if (!saver) std::abort();
+    saver->Init();
+    saver->Save();
+  }
+  std::unique_ptr<Resources> resources;
+  SceneObject* gun = nullptr;
+  SaveAndRestore* saver = nullptr;
+};
+
+ModelBench& Model(const char* model) {
+  static std::map<std::string, std::unique_ptr<ModelBench>> benches;
+  auto& b = benches[model];
+  if (!b) b = std::make_unique<ModelBench>(model);
+  return *b;
+}
+
+void BM_CaptureModel(benchmark::State& state, const char* model) {
+  ModelBench& b = Model(model);
+  auto factories = ResourceManager::savePartFactories();
+  size_t bytes = 0;
+  for (auto _ : state) {
+    auto tree = SaveAndRestore::ToSave(*b.gun, nullptr, b.saver->ignoreNames, factories);
+    std::string text = Database::SaveSceneObjectJson(*tree).ToJson();
+    bytes = text.size();
+    benchmark::DoNotOptimize(text);
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK_CAPTURE(BM_CaptureModel, Carbine, "Guns/Carbine")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CaptureModel, AssaultRifle, "Guns/AssaultRifle")->Unit(benchmark::kMicrosecond);
+
+void BM_RestoreModel(benchmark::State& state, const char* model) {
+  ModelBench& b = Model(model);
+  for (auto _ : state) b.saver->Refresh(false);
+}
+BENCHMARK_CAPTURE(BM_RestoreModel, Carbine, "Guns/Carbine")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_RestoreModel, AssaultRifle, "Guns/AssaultRifle")->Unit(benchmark::kMicrosecond);
 
 // The floor under reading: the JSON library's tokenizer alone on the same text.
 struct NullSax : nlohmann::json_sax<nlohmann::json> {

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "mechanics/gun/Gun.h"
 #include "motion/FollowTransform.h"
+#include "platform/audio/GeneratedSounds.h"
+#include "soldier/Soldier.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/TestWorld.h"
 #include "platform/data/Resources.h"
@@ -140,6 +143,40 @@ TEST_F(SoldierFigureTest, IdleLoopsAndPairedPiecesStayOnTheirBones) {
   Step(150);  // past the 4 s loop: back near the start
   EXPECT_LT(Quaternion::Angle(start, head.rotation()), 0.5f);
 }
+
+}  // namespace
+}  // namespace fs::testing
+
+namespace fs::testing {
+namespace {
+
+// Every catalogue model, held by the figure turned anyhow: its base point lands on the hand bone
+// with the bone's attitude, and the gun's hold pose replaces the figure's idle.
+class SoldierHoldsEveryModel : public SoldierFigureTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SoldierHoldsEveryModel, TheBasePointLiesOnTheHandBone) {
+  ProvideGeneratedSounds(*resources);
+  soldier->transform().SetPositionAndRotation({1, 0, -2}, Quaternion::Euler(0, 137, 0));
+  SceneObject& g = Instantiate(*resources->Template(GetParam()), Vector3{3, 1, 3}, Quaternion::Euler(10, 20, 30));
+  Gun* gun = g.GetComponent<Gun>();
+  ASSERT_NE(gun, nullptr);
+  ASSERT_NE(gun->BasePoint(), nullptr) << "every model has its hold point";
+  ASSERT_NE(gun->SoldierIdleClip(), nullptr) << "and a hold pose for the soldier";
+  Soldier* holder = soldier->GetComponent<Soldier>();
+  ASSERT_NE(holder, nullptr);
+  holder->SetGun(gun);
+  Transform& bone = *soldier->transform().Find(kRightHand);
+  EXPECT_LT(Vector3::Distance(gun->BasePoint()->position(), bone.position()), 1e-4f);
+  EXPECT_LT(Quaternion::Angle(gun->BasePoint()->rotation(), bone.rotation()), 0.05f);
+  const Animator* idle = soldier->GetComponent<Animator>();
+  ASSERT_NE(idle, nullptr);
+  ASSERT_NE(idle->overrideController.Get(), nullptr);
+  for (const ClipOverride& o : idle->overrideController.Get()->overrides) EXPECT_EQ(o.replacement.Get(), gun->SoldierIdleClip());
+}
+
+INSTANTIATE_TEST_SUITE_P(Guns, SoldierHoldsEveryModel,
+                         ::testing::Values("Guns/AssaultRifle", "Guns/Carbine", "Guns/Pistol", "Guns/BoltActionRifle",
+                                           "Guns/PumpShotgun"));
 
 }  // namespace
 }  // namespace fs::testing

@@ -100,6 +100,7 @@ class Gun : public ISceneBehaviour, public IRefreshable, public ISaveable, publi
   float _normalFireRate = 0.1f;
   Ref<GunFpsDataProvider> _fpsDataProvider;  // none: the defaults of GunFpsData
   bool _hasGunCamera = true;
+  Ref<Component> _rapidshotGun;  // the tap mode's gun component (Rapidshot.Gun) on this object, if it plays there
   Ref<InputController> inputController;  // the touch recogniser; the newest one when unset
   bool initOnStart = false;           // a scene without a manager to set the gun up (the rig)
   bool startWithInteraction = false;  // touch on from the start, where no scene manager turns it on
@@ -131,6 +132,7 @@ class Gun : public ISceneBehaviour, public IRefreshable, public ISaveable, publi
   std::vector<IRefreshable*> Refreshables() const;
   std::vector<ISaveable*> Saveables() const;
   Transform* FirePoint() const;
+  Component* Rapidshot() const { return _rapidshotGun.Get(); }
   const InteractableGroup& interactableGroup() const { return intractableGroup; }
   const PullWithPushSmoother* pullWithPushSmoother() const { return _pullWithPushSmoother->get(); }
   // The drag source the parts go back to after a scripted operation.

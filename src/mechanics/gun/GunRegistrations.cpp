@@ -57,6 +57,7 @@ void DescribeGunFields(TypeBuilder<T>& type) {
       .Field("_normalFireRate", &Gun::_normalFireRate)
       .Field("_fpsDataProvider", &Gun::_fpsDataProvider)
       .Field("_hasGunCamera", &Gun::_hasGunCamera)
+      .Field("_rapidshotGun", &Gun::_rapidshotGun)
       .Field("inputController", &Gun::inputController)
       .Field("initOnStart", &Gun::initOnStart)
       .Field("startWithInteraction", &Gun::startWithInteraction);
