@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "persistence/PrefManagerSim.h"
 #include "platform/core/Debug.h"
 #include "platform/data/JsonReader.h"
 
@@ -64,6 +65,12 @@ std::optional<std::vector<B>> Decode(const char* listName, const char* nameKey, 
 std::string BuildUtils::GetGunName(const std::string& id, int index) { return "Gun_" + id + "_" + std::to_string(index); }
 std::string BuildUtils::GetSoliderName(const std::string& id, int index) {
   return "Solider_" + id + "_" + std::to_string(index);
+}
+
+int BuildUtils::LoadedGunSlot(const IGunDetails& gun) {
+  const int stored = PrefManagerSim::GetLoadedGunIndex(gun.Id());
+  const bool named = stored >= 0 && static_cast<size_t>(stored) < gun.gunBuilds().size();
+  return named ? stored : 0;
 }
 
 std::string GunBuildsJson::ToJson(const std::vector<GunBuild>& builds) {

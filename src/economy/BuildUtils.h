@@ -14,6 +14,9 @@ class BuildUtils {
  public:
   static std::string GetGunName(const std::string& id, int index);      // "Gun_<id>_<index>"
   static std::string GetSoliderName(const std::string& id, int index);  // "Solider_<id>_<index>"
+  // The gun's last loaded slot: the stored index while it names one of the gun's slots, else slot 0
+  // (a deleted slot, a shortened list, a hand-edited store).
+  static int LoadedGunSlot(const IGunDetails& gun);
 };
 
 // {"gunBuilds":[{"name":"…","locked":false}]} and {"soliderBuilds":[{"_name":"…","_locked":false}]}:

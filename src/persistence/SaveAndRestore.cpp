@@ -132,6 +132,7 @@ void SaveAndRestore::RestoreTree() {
 }
 
 void SaveAndRestore::OnStateChanged(const StateSaveManager::Objects& objects, const StateSaveManager::Factories& factories) {
+  if (_readOnly) return;
   if (!_saveSceneObject) return;  // never set up: no look was read, so none is written
   if (objects.empty()) {
     SetSaveSceneObject(CaptureAll());
@@ -161,7 +162,7 @@ void SaveAndRestore::OnStateChanged(const StateSaveManager::Objects& objects, co
 }
 
 void SaveAndRestore::Write() {
-  if (_saveSceneObject) PrefManagerSim::SaveTheObject(sceneObject().name(), SaveSceneObjectJson(*_saveSceneObject).ToJson());
+  if (_saveSceneObject && !_readOnly) PrefManagerSim::SaveTheObject(sceneObject().name(), SaveSceneObjectJson(*_saveSceneObject).ToJson());
 }
 
 void SaveAndRestore::OnEnable() { StateSaveManager::StateChanged.Add(this, &SaveAndRestore::OnStateChanged); }

@@ -1,7 +1,8 @@
 // SaveAndRestore: on the root of a built gun or soldier, captures the look of its object tree
 // (variants shown, materials, tints, camouflage, sprites) and stores it under "save_object" + the
 // object's name; when the object is placed in a scene again it puts that look back. Recaptures on
-// every state-change notice while active.
+// every state-change notice while active. A read-only saver (a preview of a slot) shows the stored
+// look and never writes: it carries the slot's name, so a write would overwrite the slot.
 #pragma once
 
 #include <map>
@@ -23,7 +24,7 @@ class SaveAndRestore final : public Component, public IInitializable<>, public I
  public:
   SaveAndRestore() = default;
   // A copy keeps the configuration; its tree is captured or read when the copy initialises.
-  SaveAndRestore(const SaveAndRestore& o) : Component(o), ignoreNames(o.ignoreNames) {}
+  SaveAndRestore(const SaveAndRestore& o) : Component(o), ignoreNames(o.ignoreNames), _readOnly(o._readOnly) {}
 
   // Subtrees under these names are neither captured nor restored.
   std::vector<std::string> ignoreNames;
@@ -37,6 +38,10 @@ class SaveAndRestore final : public Component, public IInitializable<>, public I
   void Refresh() override { Refresh(false); }
   // true: re-applies the tree held in memory, without reading.
   void Refresh(bool fromMemory);
+
+  // Read-only: notices and Save() neither recapture nor write; Init and Refresh still read.
+  bool ReadOnly() const { return _readOnly; }
+  void SetReadOnly(bool readOnly) { _readOnly = readOnly; }
 
   SaveSceneObject* saveSceneObject() const { return _saveSceneObject.get(); }
   // The node captured for the object at this path ("Gun_0_0/Stock"); nullptr when none.
@@ -65,6 +70,7 @@ class SaveAndRestore final : public Component, public IInitializable<>, public I
   std::unique_ptr<SaveSceneObject> _saveSceneObject;
   std::map<std::string, SaveSceneObject*> _pathVSaveDictionary;
   bool _initialized = false;
+  bool _readOnly = false;
 };
 
 }  // namespace fs::Database

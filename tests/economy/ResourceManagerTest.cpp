@@ -207,6 +207,24 @@ TEST_F(EconomyTest, WideScreenIsSwitchedTo720p) {
   Screen::SetSize(1280, 720);
 }
 
+// A stored slot that names none of the gun's slots opens slot 0 instead of a gun no list shows.
+TEST_F(EconomyTest, TheLoadedSlotIsTheStoredOneOnlyWhileTheGunHasIt) {
+  GunDetails gun;
+  gun._id = "4";
+  gun._gunBuilds.resize(3);
+  EXPECT_EQ(BuildUtils::LoadedGunSlot(gun), 0);  // nothing stored
+  const struct {
+    int stored, loaded;
+  } cases[] = {{0, 0}, {2, 2}, {3, 0}, {9, 0}, {-1, 0}};
+  for (const auto& c : cases) {
+    PrefManagerSim::SetLoadedGunIndex("4", c.stored);
+    EXPECT_EQ(BuildUtils::LoadedGunSlot(gun), c.loaded) << "stored " << c.stored;
+  }
+  gun._gunBuilds.clear();
+  PrefManagerSim::SetLoadedGunIndex("4", 0);
+  EXPECT_EQ(BuildUtils::LoadedGunSlot(gun), 0);
+}
+
 TEST(BuildUtilsTest, Names) {
   EXPECT_EQ(BuildUtils::GetGunName("3", 12), "Gun_3_12");
   EXPECT_EQ(BuildUtils::GetSoliderName("0", 0), "Solider_0_0");

@@ -2,6 +2,7 @@
 
 #include "economy/ResourceManager.h"
 #include "mechanics/gun/Gun.h"
+#include "persistence/SaveAndRestore.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Quaternion.h"
@@ -26,7 +27,17 @@ std::string CatalogueGunTemplate(const std::string& gunId, const char* who) {
   return templateName.empty() ? FALLBACK_GUN_TEMPLATE : templateName;
 }
 
-Gun* InstantiateCatalogueGun(const std::string& gunId, const std::string& name, const Transform* at, const char* who) {
+void RestoreSavedLook(SceneObject& gun) {
+  if (!ResourceManager::Instance()) return;
+  for (auto* saver : gun.GetComponentsInChildren<Database::SaveAndRestore>(true)) saver->Init();
+}
+
+void MakeDisplayOnly(SceneObject& gun) {
+  for (auto* saver : gun.GetComponentsInChildren<Database::SaveAndRestore>(true)) saver->SetReadOnly(true);
+}
+
+Gun* InstantiateCatalogueGun(const std::string& gunId, const std::string& name, const Transform* at, const char* who,
+                             bool displayOnly) {
   const std::string templateName = CatalogueGunTemplate(gunId, who);
   const SceneObject* tmpl = Resources::HasCurrent() ? Resources::Current().Template(templateName) : nullptr;
   if (!tmpl) {
@@ -35,6 +46,8 @@ Gun* InstantiateCatalogueGun(const std::string& gunId, const std::string& name, 
   }
   SceneObject& placed = at ? Instantiate(*tmpl, at->position(), at->rotation()) : Instantiate(*tmpl);
   placed.SetName(name);
+  if (displayOnly) MakeDisplayOnly(placed);
+  RestoreSavedLook(placed);
   Gun* gun = placed.GetComponent<Gun>();
   if (!gun) {
     Debug::LogError(std::string(who) + ": the template '" + templateName + "' holds no gun");

@@ -61,6 +61,11 @@ void LevelManagerSim::CreateGun() {
   _gun = InstantiateCatalogueGun(gunId(), _loadedGunDetails.GunName(), startGunPoint.Get(), "LevelManagerSim");
 }
 
+void LevelManagerSim::MoveGunToSlot(int slot) {
+  _loadedGunDetails.loadIndex = slot;
+  if (Gun* g = gun()) g->sceneObject().SetName(_loadedGunDetails.GunName());
+}
+
 void LevelManagerSim::SetupAndCamera() {
   CameraController* controller = cameraController();
   Gun* g = gun();
@@ -179,16 +184,18 @@ void LevelManagerSim::ExitWithAnalytics(std::function<void()> nextSceneLoader) {
   AnalyticManager::CustomEvent("ShooringRangeStart", {{"GunId", gunId()}});
 }
 
+// The exits carry the gun the player holds: its slot, not the stored "loaded" one, which a delete or
+// an unlock of another slot also moves.
 void LevelManagerSim::ExitToShootingRange() {
-  ExitWithAnalytics([id = gunId()] { GameManager::LoadTheShootingRange(id, PrefManagerSim::GetLoadedGunIndex(id)); });
+  ExitWithAnalytics([id = gunId(), slot = gunSlot()] { GameManager::LoadTheShootingRange(id, slot); });
 }
 
 void LevelManagerSim::ExitToRapidshot() {
-  ExitWithAnalytics([id = gunId()] { GameManager::LoadTheRapidshot(id, PrefManagerSim::GetLoadedGunIndex(id)); });
+  ExitWithAnalytics([id = gunId(), slot = gunSlot()] { GameManager::LoadTheRapidshot(id, slot); });
 }
 
 void LevelManagerSim::ExitToShootinCamera() {
-  ExitWithAnalytics([id = gunId()] { GameManager::LoadTheShootingCamera(id, PrefManagerSim::GetLoadedGunIndex(id)); });
+  ExitWithAnalytics([id = gunId(), slot = gunSlot()] { GameManager::LoadTheShootingCamera(id, slot); });
 }
 
 void LevelManagerSim::ExitToSelectionScene() {
@@ -196,7 +203,7 @@ void LevelManagerSim::ExitToSelectionScene() {
 }
 
 void LevelManagerSim::ExitToSoliderBuild() {
-  Exit([id = gunId(), slot = _loadedGunDetails.loadIndex] {
+  Exit([id = gunId(), slot = gunSlot()] {
     auto soldier = ResourceManager::GetSolider();
     GameManager::LoadTheSolderBuild(soldier.Id(), PrefManagerSim::GetLoadedSoliderIndex(soldier.Id()), id, slot);
   });

@@ -39,6 +39,11 @@ class LevelManagerSim : public Build::LevelManager {
 
   Gun* gun() const { return _gun.Get(); }
   const std::string& gunId() const { return _loadedGunDetails.gunId; }
+  // The slot the live gun belongs to: the one the scene opened with until a save moves it.
+  int gunSlot() const { return _loadedGunDetails.loadIndex; }
+  // Saving into another slot: the live gun takes that slot's name, and later saves and the exits go
+  // to it.
+  void MoveGunToSlot(int slot);
   AutoInspectPoints* GetAutoInspectPoints() const override;
 
   // The stored simulation speed; anything but a finite positive number reads as 1, so a damaged

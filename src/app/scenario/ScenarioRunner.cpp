@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <cmath>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
@@ -27,6 +28,7 @@
 #include "platform/data/SceneManager.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/input/Input.h"
+#include "platform/services/Analytics.h"
 #include "platform/services/Notifications.h"
 #include "platform/services/Permissions.h"
 #include "platform/services/Share.h"
@@ -207,6 +209,23 @@ json FileNamesJson(const std::string& folder) {
   json names = json::array();
   for (const std::string& f : Files::ListFiles(folder)) names.push_back(std::filesystem::path(f).filename().string());
   return names;
+}
+
+// expect analytics EVENT COUNT [JSON]: events of that name (with that data) the game has sent.
+void ExpectAnalytics(Game&, const Line& l) {
+  if (l.size() < 4) throw ScriptError("usage: expect analytics EVENT COUNT [JSON]");
+  const int64_t want = WholeNumber(l[3], "an event count", 0, INT_MAX);
+  const std::optional<json> data = l.size() > 4 ? std::optional<json>(ParseJson(l.Rest(3), "the event's data")) : std::nullopt;
+  auto* sink = dynamic_cast<JsonLinesAnalytics*>(&Services::analytics());
+  if (!sink) throw ScriptError("the analytics service keeps no event file");
+  int64_t got = 0;
+  if (Files::Exists(sink->filePath().string()))
+    for (const std::string& line : Files::ReadAllLines(sink->filePath().string())) {
+      const json event = json::parse(line, nullptr, false);
+      if (event.is_object() && event.value("event", "") == l[2] && (!data || event.value("data", json()) == *data)) ++got;
+    }
+  if (got != want)
+    throw ExpectationFailed("expected " + std::to_string(want) + " '" + l[2] + "' events, got " + std::to_string(got));
 }
 
 void AnswerPermission(const Line& l) {
@@ -398,6 +417,8 @@ const ScenarioRunner::Command kCommands[] = {
     {"expect locked", "expect locked PATH ITEM true|false", "whether the part builder's item is locked", ExpectLocked},
     {"expect files", "expect files data|cache|pictures JSON", "the names of the files in that folder, sorted",
      [](Game&, const Line& l) { ExpectJson(l.Rest(2), FileNamesJson(FolderNamed(l[2]))); }},
+    {"expect analytics", "expect analytics EVENT COUNT [JSON]", "exactly COUNT analytics events of that name (and data) were sent",
+     ExpectAnalytics},
     {"expect errors", "expect errors N", "exactly N errors have been logged",
      [](Game&, const Line& l) {
        int64_t want = WholeNumber(l[2], "an error count", 0, INT_MAX);

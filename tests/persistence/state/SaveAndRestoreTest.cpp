@@ -236,6 +236,31 @@ TEST_F(SaveAndRestoreTest, AnInactiveSaverIgnoresNotices) {
   EXPECT_TRUE(PrefManagerSim::HasSaveObject("Gun_0_0"));
 }
 
+// A preview of a slot carries the slot's name: a commit while it is shown must leave the slot as
+// the live gun saved it, and a preview's own save is refused too.
+TEST_F(SaveAndRestoreTest, AReadOnlySaverShowsTheSlotButNeverWritesIt) {
+  SceneObject& live = PlaceGun("Gun_0_2");
+  Saver(live).Init();
+  ChangeLook(live);
+  Commit();
+  const std::string saved = *Stored("Gun_0_2");
+  DestroyImmediate(&live);
+
+  SceneObject& preview = PlaceGun("Gun_0_2");
+  Saver(preview).SetReadOnly(true);
+  Saver(preview).Init();
+  EXPECT_TRUE(Variant(preview, 1).activeSelf());  // it shows the stored look
+  Variant(preview, 1).SetActive(false);             // and differs from it from here on
+  Commit();
+  Saver(preview).Save();
+  EXPECT_EQ(*Stored("Gun_0_2"), saved);
+  Saver(preview).Refresh();
+  EXPECT_TRUE(Variant(preview, 1).activeSelf());
+  // A copy of a preview is a preview.
+  SceneObject& copy = Instantiate(preview);
+  EXPECT_TRUE(Saver(copy).ReadOnly());
+}
+
 TEST_F(SaveAndRestoreTest, TheResourceManagerMapsEachKindToItsFactory) {
   RestartManager();  // factories configured before it initialises
   DestroyImmediate(&ResourceManager::Instance()->sceneObject());

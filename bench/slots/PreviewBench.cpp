@@ -1,0 +1,78 @@
+// The frame cost of live slot previews, in one process and a window (software GL under Xvfb): the
+// rig gun on the screen, and drawn into 0, 1 or 3 slot pictures besides. The cost of one preview is
+// the difference per preview (goal: 1 ms a frame).
+// Run under a display: LP_NUM_THREADS=2 xvfb-run -a -s "-screen 0 1280x720x24" bench/slots/preview_bench
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "activity/gun/CatalogueGun.h"
+#include "activity/slots/GunSlots.h"
+#include "activity/slots/SlotPreview.h"
+#include "mechanics/gun/Gun.h"
+#include "platform/audio/GeneratedSounds.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/data/Resources.h"
+#include "platform/desktop/DesktopWindow.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Renderers.h"
+
+namespace fs {
+namespace {
+
+void BM_FrameWithSlotPreviews(benchmark::State& state) {
+  if (!DisplayAvailable()) {
+    state.SkipWithError("no display (run under xvfb-run)");
+    return;
+  }
+  const bool keepShadows = RenderSettings::shadows;
+  RenderSettings::shadows = state.range(1) == 0;
+  World world;
+  Resources resources(FS_SOURCE_ASSETS);
+  ProvideGeneratedSounds(resources);
+  SceneObject::Create("Sun").AddComponent<Light>().transform().SetRotation(Quaternion::Euler(50, -30, 0));
+  SceneObject& screen = SceneObject::Create("Main Camera");
+  screen.SetTag(Camera::MAIN_CAMERA_TAG);
+  screen.AddComponent<Camera>().cullingMask = ~static_cast<uint32_t>(SlotPreview::PREVIEW_LAYER_MASK);
+  const SceneObject* tmpl = resources.Template(FALLBACK_GUN_TEMPLATE);
+  // The gun on the stage, as the gun scene shows it while its slot panel is open: the screen's own
+  // passes (shadows, anti-aliasing) are paid in every case.
+  SceneObject& stage = Instantiate(*tmpl, Vector3{0, 0, 0.9f}, Quaternion::Euler(0, 90, 0));
+  MakeDisplayOnly(stage);
+  for (int slot = 0; slot < state.range(0); ++slot) {
+    SceneObject& gun = Instantiate(*tmpl);
+    MakeDisplayOnly(gun);
+    gun.SetName("Gun_0_" + std::to_string(slot));
+    SlotPreview::Create(gun, LoadSavePanel::PreviewTextureName("0", slot),
+                        LoadSavePanel::PREVIEW_ORIGIN + Vector3::right() * (LoadSavePanel::PREVIEW_SPACING * static_cast<float>(slot)),
+                        LoadSavePanel::PREVIEW_SIZE);
+  }
+  DesktopOptions options;
+  options.frameCap = 0;
+  options.maxFrames = 1;
+  DesktopWindow window(options);
+  GlRenderer renderer;
+  auto draw = [&](int w, int h) {
+    std::vector<RenderView> views;
+    for (Camera* c : Camera::allCameras()) views.push_back(c->renderView());
+    renderer.Render(std::move(views), w, h);
+  };
+  window.Run(world, draw);  // the first frame uploads meshes and textures and bakes the environment
+  for (auto _ : state) window.Run(world, draw);
+  state.counters["draw_calls"] = renderer.lastFrameStats().drawCalls + renderer.lastFrameStats().shadowDrawCalls;
+  state.counters["triangles"] = renderer.lastFrameStats().triangles;
+  RenderSettings::shadows = keepShadows;
+}
+// Second argument 1: the whole frame without shadows, for comparison.
+BENCHMARK(BM_FrameWithSlotPreviews)->Args({0, 0})->Args({1, 0})->Args({3, 0})->Args({0, 1})->Args({3, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace fs
+
+BENCHMARK_MAIN();

@@ -1,0 +1,126 @@
+#include "activity/slots/GunSlots.h"
+
+#include "activity/gun/CatalogueGun.h"
+#include "activity/gun/LevelManagerSim.h"
+#include "activity/slots/SlotPreview.h"
+#include "core/GameManager.h"
+#include "economy/AnalyticManager.h"
+#include "economy/BuildUtils.h"
+#include "economy/ResourceManager.h"
+#include "mechanics/gun/Gun.h"
+#include "persistence/PrefManagerSim.h"
+#include "platform/core/Debug.h"
+#include "platform/core/SceneObject.h"
+#include "platform/data/TypeRegistry.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Selectable.h"
+
+namespace fs {
+
+// ---- panel ----
+
+std::string LoadSavePanel::GunId() const {
+  LevelManagerSim* manager = LevelManagerSim::Instance();
+  return manager ? manager->gunId() : std::string();
+}
+
+std::string LoadSavePanel::PreviewTextureName(const std::string& gunId, int slot) {
+  return "rt/slot/" + gunId + "/" + std::to_string(slot);
+}
+
+std::vector<std::unique_ptr<IBuildSave>> LoadSavePanel::Builds() const {
+  std::vector<std::unique_ptr<IBuildSave>> out;
+  auto gun = ResourceManager::GetGunForId(GunId());
+  if (!gun) {
+    Debug::LogError("LoadSavePanel: no catalogue gun has the id '" + GunId() + "'");
+    return out;
+  }
+  for (const GunBuild& build : gun->gunBuilds()) out.push_back(std::make_unique<GunBuild>(build));
+  return out;
+}
+
+SlotPreview* LoadSavePanel::CreateFollower(const IBuildSave& slot) {
+  Gun* gun = InstantiateCatalogueGun(GunId(), BuildUtils::GetGunName(GunId(), slot.GetIndex()), nullptr, "LoadSavePanel", true);
+  if (!gun) return nullptr;
+  gun->Init();
+  const Vector3 at = PREVIEW_ORIGIN + Vector3::right() * (PREVIEW_SPACING * static_cast<float>(slot.GetIndex()));
+  return &SlotPreview::Create(gun->sceneObject(), PreviewTextureName(GunId(), slot.GetIndex()), at, PREVIEW_SIZE);
+}
+
+void LoadSavePanel::OnSaveBuildClickSave(Build::SaveBuildTileUI* tile) {
+  if (!tile) return;
+  auto gun = ResourceManager::GetGunForId(GunId());
+  if (!gun) return;
+  const IBuildSave& record = tile->Record();
+  std::vector<GunBuild> builds = gun->gunBuilds();
+  const int index = record.GetIndex();
+  if (index < 0 || static_cast<size_t>(index) >= builds.size()) {
+    Debug::LogError("LoadSavePanel: slot " + std::to_string(index) + " is not one of the gun's");
+    return;
+  }
+  GunBuild& entry = builds[static_cast<size_t>(index)];
+  entry.SetObjectId(record.GetObjectId());
+  entry.SetIndex(index);
+  entry.SetName(record.GetName());
+  entry.SetLocked(record.GetLocked());
+  gun->SetGunBuilds(std::move(builds));
+  // The loaded slot is the one the live gun is in: a save has just moved it to this slot, while a
+  // delete or an unlock of another slot leaves the gun (and what the selection shows) where it is.
+  LevelManagerSim* manager = LevelManagerSim::Instance();
+  PrefManagerSim::SetLoadedGunIndex(record.GetObjectId(), manager ? manager->gunSlot() : index);
+  ResourceManager::SaveGunDetails(*gun);
+}
+
+// ---- tile ----
+
+void SaveBuildTileUI::OnSave() {
+  LevelManagerSim* manager = LevelManagerSim::Instance();
+  if (!manager || !manager->gun()) return;
+  manager->MoveGunToSlot(Record().GetIndex());
+  manager->gun()->Save();
+}
+
+void SaveBuildTileUI::Load() {
+  const std::string id = Record().GetObjectId();
+  StateSaves saves;
+  if (Build::LevelManager* manager = Build::LevelManager::Instance()) saves = manager->GetCurrentGameStateSaves();
+  GameManager::LoadTheBuild(id, Record().GetIndex(), &saves);
+  AnalyticManager::CustomEvent("LoadBuildBtnClick", {{"GunId", id}});
+}
+
+// ---- registration ----
+
+namespace {
+template <class T>
+void DescribeTile(TypeBuilder<T>& type) {
+  type.Field("confirmPopUpData", &T::confirmPopUpData)
+      .Field("noAds", &T::noAds)
+      .Field("inputField", &T::inputField)
+      .Field("loadOrLockedBtn", &T::loadOrLockedBtn)
+      .Field("saveBtn", &T::saveBtn)
+      .Field("deleteBtn", &T::deleteBtn)
+      .Field("lock_icon", &T::lock_icon)
+      .Field("loadOrLockedText", &T::loadOrLockedText)
+      .Field("previewImage", &T::previewImage);
+  type.Operation("OnClickLoadOrUnLockButton", &T::OnClickLoadOrUnLockButton)
+      .Operation("Save", &T::Save)
+      .Operation("Delete", &T::Delete)
+      .Operation("Unlock", &T::Unlock)
+      .Operation("UpdateViewModel", &T::UpdateViewModel);
+}
+}  // namespace
+
+FS_REGISTER_COMPONENT(LoadSavePanel) {
+  type.Field("saveBuildTileUITemplate", &LoadSavePanel::saveBuildTileUITemplate)
+      .Field("content", &LoadSavePanel::content)
+      .Field("scrollRect", &LoadSavePanel::scrollRect);
+  type.Operation("Exit", &LoadSavePanel::Exit).Operation("Open", &LoadSavePanel::Open);
+}
+
+FS_REGISTER_COMPONENT(SaveBuildTileUI) { DescribeTile(type); }
+
+}  // namespace fs
