@@ -49,9 +49,9 @@ void BM_FrameWithSlotPreviews(benchmark::State& state) {
     SceneObject& gun = Instantiate(*tmpl);
     MakeDisplayOnly(gun);
     gun.SetName("Gun_0_" + std::to_string(slot));
-    SlotPreview::Create(gun, LoadSavePanel::PreviewTextureName("0", slot),
-                        LoadSavePanel::PREVIEW_ORIGIN + Vector3::right() * (LoadSavePanel::PREVIEW_SPACING * static_cast<float>(slot)),
-                        LoadSavePanel::PREVIEW_SIZE);
+    SlotPreview::Create(gun, GunSlotOwner::PreviewTextureName("0", slot),
+                        GunSlotOwner::PREVIEW_ORIGIN + Vector3::right() * (GunSlotOwner::PREVIEW_SPACING * static_cast<float>(slot)),
+                        GunSlotOwner::PREVIEW_SIZE);
   }
   DesktopOptions options;
   options.frameCap = 0;

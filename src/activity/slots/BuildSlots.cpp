@@ -1,5 +1,7 @@
 #include "activity/slots/BuildSlots.h"
 
+#include "activity/LevelManager.h"
+#include "activity/MyCamera.h"
 #include "activity/slots/SlotPreview.h"
 #include "economy/AdsManager.h"
 #include "economy/ResourceManager.h"
@@ -20,6 +22,14 @@
 #include "platform/ui/Selectable.h"
 
 namespace fs::Build {
+
+ISlotOwner* SceneSlotOwner() {
+  LevelManager* manager = LevelManager::Instance();
+  if (!manager) return nullptr;
+  for (const auto& c : manager->sceneObject().components())
+    if (auto* owner = dynamic_cast<ISlotOwner*>(c.get())) return owner;
+  return nullptr;
+}
 
 // ---- panel ----
 

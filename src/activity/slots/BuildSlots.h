@@ -28,6 +28,26 @@ namespace Build {
 
 class SaveBuildTileUI;
 
+// What a scene's slots are: the scene's conductor object carries one component that implements it
+// (the gun scene's `GunSlotOwner`, the soldier scene's `SoldierSlotOwner`), so one slot panel and one
+// tile serve both scenes.
+class ISlotOwner {
+ public:
+  virtual ~ISlotOwner() = default;
+  // The slot records, in slot order.
+  virtual std::vector<std::unique_ptr<IBuildSave>> SlotBuilds() const = 0;
+  // The live preview of one slot (nullptr when none can be made).
+  virtual SlotPreview* CreateSlotPreview(const IBuildSave& slot) = 0;
+  // Persists a changed slot record (saved, deleted or unlocked).
+  virtual void PersistSlot(const IBuildSave& record) = 0;
+  // Moves the scene's build into the slot and saves it there.
+  virtual void SaveIntoSlot(const IBuildSave& slot) = 0;
+  // Reopens the scene with the slot's build.
+  virtual void LoadSlot(const IBuildSave& slot) = 0;
+};
+// The owner on the scene conductor's object, or nullptr (logged once by the caller).
+ISlotOwner* SceneSlotOwner();
+
 class LoadSavePanel : public Component {
  public:
   Event<> OnExit;  // whenever the panel closes

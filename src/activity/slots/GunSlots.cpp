@@ -21,45 +21,75 @@
 
 namespace fs {
 
-// ---- panel ----
+// ---- panel and tile: the scene's slot owner answers ----
 
-std::string LoadSavePanel::GunId() const {
+namespace {
+Build::ISlotOwner* Owner() {
+  Build::ISlotOwner* owner = Build::SceneSlotOwner();
+  if (!owner) Debug::LogError("The build slots need a slot owner on the scene's conductor");
+  return owner;
+}
+}  // namespace
+
+std::vector<std::unique_ptr<IBuildSave>> LoadSavePanel::Builds() const {
+  Build::ISlotOwner* owner = Owner();
+  return owner ? owner->SlotBuilds() : std::vector<std::unique_ptr<IBuildSave>>{};
+}
+
+SlotPreview* LoadSavePanel::CreateFollower(const IBuildSave& slot) {
+  Build::ISlotOwner* owner = Owner();
+  return owner ? owner->CreateSlotPreview(slot) : nullptr;
+}
+
+void LoadSavePanel::OnSaveBuildClickSave(Build::SaveBuildTileUI* tile) {
+  if (Build::ISlotOwner* owner = tile ? Owner() : nullptr) owner->PersistSlot(tile->Record());
+}
+
+void SaveBuildTileUI::OnSave() {
+  if (Build::ISlotOwner* owner = Owner()) owner->SaveIntoSlot(Record());
+}
+
+void SaveBuildTileUI::Load() {
+  if (Build::ISlotOwner* owner = Owner()) owner->LoadSlot(Record());
+}
+
+// ---- the gun scene's slots ----
+
+std::string GunSlotOwner::GunId() const {
   LevelManagerSim* manager = LevelManagerSim::Instance();
   return manager ? manager->gunId() : std::string();
 }
 
-std::string LoadSavePanel::PreviewTextureName(const std::string& gunId, int slot) {
+std::string GunSlotOwner::PreviewTextureName(const std::string& gunId, int slot) {
   return "rt/slot/" + gunId + "/" + std::to_string(slot);
 }
 
-std::vector<std::unique_ptr<IBuildSave>> LoadSavePanel::Builds() const {
+std::vector<std::unique_ptr<IBuildSave>> GunSlotOwner::SlotBuilds() const {
   std::vector<std::unique_ptr<IBuildSave>> out;
   auto gun = ResourceManager::GetGunForId(GunId());
   if (!gun) {
-    Debug::LogError("LoadSavePanel: no catalogue gun has the id '" + GunId() + "'");
+    Debug::LogError("GunSlotOwner: no catalogue gun has the id '" + GunId() + "'");
     return out;
   }
   for (const GunBuild& build : gun->gunBuilds()) out.push_back(std::make_unique<GunBuild>(build));
   return out;
 }
 
-SlotPreview* LoadSavePanel::CreateFollower(const IBuildSave& slot) {
-  Gun* gun = InstantiateCatalogueGun(GunId(), BuildUtils::GetGunName(GunId(), slot.GetIndex()), nullptr, "LoadSavePanel", true);
+SlotPreview* GunSlotOwner::CreateSlotPreview(const IBuildSave& slot) {
+  Gun* gun = InstantiateCatalogueGun(GunId(), BuildUtils::GetGunName(GunId(), slot.GetIndex()), nullptr, "GunSlotOwner", true);
   if (!gun) return nullptr;
   gun->Init();
   const Vector3 at = PREVIEW_ORIGIN + Vector3::right() * (PREVIEW_SPACING * static_cast<float>(slot.GetIndex()));
   return &SlotPreview::Create(gun->sceneObject(), PreviewTextureName(GunId(), slot.GetIndex()), at, PREVIEW_SIZE);
 }
 
-void LoadSavePanel::OnSaveBuildClickSave(Build::SaveBuildTileUI* tile) {
-  if (!tile) return;
+void GunSlotOwner::PersistSlot(const IBuildSave& record) {
   auto gun = ResourceManager::GetGunForId(GunId());
   if (!gun) return;
-  const IBuildSave& record = tile->Record();
   std::vector<GunBuild> builds = gun->gunBuilds();
   const int index = record.GetIndex();
   if (index < 0 || static_cast<size_t>(index) >= builds.size()) {
-    Debug::LogError("LoadSavePanel: slot " + std::to_string(index) + " is not one of the gun's");
+    Debug::LogError("GunSlotOwner: slot " + std::to_string(index) + " is not one of the gun's");
     return;
   }
   GunBuild& entry = builds[static_cast<size_t>(index)];
@@ -75,20 +105,18 @@ void LoadSavePanel::OnSaveBuildClickSave(Build::SaveBuildTileUI* tile) {
   ResourceManager::SaveGunDetails(*gun);
 }
 
-// ---- tile ----
-
-void SaveBuildTileUI::OnSave() {
+void GunSlotOwner::SaveIntoSlot(const IBuildSave& slot) {
   LevelManagerSim* manager = LevelManagerSim::Instance();
   if (!manager || !manager->gun()) return;
-  manager->MoveGunToSlot(Record().GetIndex());
+  manager->MoveGunToSlot(slot.GetIndex());
   manager->gun()->Save();
 }
 
-void SaveBuildTileUI::Load() {
-  const std::string id = Record().GetObjectId();
+void GunSlotOwner::LoadSlot(const IBuildSave& slot) {
+  const std::string id = slot.GetObjectId();
   StateSaves saves;
   if (Build::LevelManager* manager = Build::LevelManager::Instance()) saves = manager->GetCurrentGameStateSaves();
-  GameManager::LoadTheBuild(id, Record().GetIndex(), &saves);
+  GameManager::LoadTheBuild(id, slot.GetIndex(), &saves);
   AnalyticManager::CustomEvent("LoadBuildBtnClick", {{"GunId", id}});
 }
 
@@ -122,5 +150,7 @@ FS_REGISTER_COMPONENT(LoadSavePanel) {
 }
 
 FS_REGISTER_COMPONENT(SaveBuildTileUI) { DescribeTile(type); }
+
+FS_REGISTER_COMPONENT(GunSlotOwner) {}
 
 }  // namespace fs
