@@ -138,6 +138,11 @@ void SoldierLevelManager::OnModeChangedLoc(Mode, Mode currentMode) {
   if (Soldier* s = GetSoldier()) s->SetEnableAnim(currentMode != Mode::Other);
 }
 
+void SoldierLevelManager::MoveSoldierToSlot(int slot) {
+  _details.solderLoadIndex = slot;
+  if (Soldier* s = GetSoldier()) s->sceneObject().SetName(BuildUtils::GetSoliderName(_details.solderId, slot));
+}
+
 void SoldierLevelManager::ExitToGunBuild() {
   Exit([gunId = _details.gunId, slot = _details.gunLoadIndex] { GameManager::LoadTheBuild(gunId, slot); });
 }

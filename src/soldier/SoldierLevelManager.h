@@ -44,6 +44,8 @@ class SoldierLevelManager : public Build::LevelManager {
   static BuildSolderDetails DetailsWhenOpenedAlone();
 
   void ExitToGunBuild();
+  // The scene's soldier becomes slot `slot`'s: renamed, so his saver writes under that slot's name.
+  void MoveSoldierToSlot(int slot);
 
  protected:
   void Awake() override;

@@ -153,7 +153,10 @@ void SaveBuildTileUI::OnInputFieldTxtChanged(const std::string& text) {
 }
 
 void SaveBuildTileUI::OnEnable() {
-  if (_initialized) SetPreviewShown(!_locked && Named());
+  if (!_initialized) return;
+  SetPreviewShown(!_locked && Named());
+  // The build may have changed since the panel was last open (a part fitted and saved meanwhile).
+  if (SlotPreview* p = _preview.Get(); p && p->Active()) p->Refresh();
 }
 
 void SaveBuildTileUI::OnDisable() {
