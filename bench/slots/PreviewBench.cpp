@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "activity/gun/CatalogueGun.h"
+#include "mechanics/gun/CatalogueGun.h"
 #include "activity/slots/GunSlots.h"
 #include "activity/slots/SlotPreview.h"
 #include "mechanics/gun/Gun.h"

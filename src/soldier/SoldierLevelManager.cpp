@@ -2,7 +2,7 @@
 
 #include "activity/CameraController.h"
 #include "activity/MyCamera.h"
-#include "activity/gun/CatalogueGun.h"
+#include "mechanics/gun/CatalogueGun.h"
 #include "economy/BuildUtils.h"
 #include "economy/ResourceManager.h"
 #include "mechanics/gun/Gun.h"

@@ -111,7 +111,7 @@ TEST_F(RapidshotSceneTest, TheFireRateBoostShortensTheWaitAndAZeroFactorRemovesI
 TEST_F(RapidshotSceneTest, TheConductorPutsUpTheBuiltGunEnlargedAndTheTargetOfTheLevel) {
   LevelManager& conductor = StartConductor();
   ASSERT_EQ(conductor.CurrentState(), LevelManager::State::Playing);
-  SceneObject* gun = SceneObject::Find("Gun_rig_0");
+  SceneObject* gun = SceneObject::Find("Gun_1_0");
   ASSERT_NE(gun, nullptr);
   EXPECT_EQ(gun->transform().localScale(), Vector3(4, 4, 4));
   Rapidshot::Gun* tapGun = conductor.GetPlayer()->FirstGun();

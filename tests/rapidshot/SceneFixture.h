@@ -22,8 +22,9 @@ class RapidshotSceneTest : public RapidshotTest {
     RapidshotTest::SetUp();
     ProvideGeneratedSounds(resources);
     resource->_targetProvider._targetTemplate = "Rapidshot/Target";
-    // No catalogue gun has this id: the conductor shows the rig gun.
-    GameManager::MRapidshotLoadDetails() = {"rig", 0};
+    // A catalogue gun without a model of its own: the conductor shows the rig gun.
+    guns->_gunDetailsList[0]._gunTemplate.clear();
+    GameManager::MRapidshotLoadDetails() = {"1", 0};
   }
   void TearDown() override {
     Game::LevelManager::GameStarted.Clear();

@@ -4,7 +4,7 @@
 
 #include "activity/CameraController.h"
 #include "activity/MyCamera.h"
-#include "activity/gun/CatalogueGun.h"
+#include "mechanics/gun/CatalogueGun.h"
 #include "activity/gun/GunActivityUIManager.h"
 #include "core/SceneLoader.h"
 #include "economy/AnalyticManager.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "activity/gun/CatalogueGun.h"
+#include "mechanics/gun/CatalogueGun.h"
 #include "core/SceneLoader.h"
 #include "economy/BuildUtils.h"
 #include "mechanics/gun/Gun.h"

@@ -1,6 +1,6 @@
 #include "activity/slots/GunSlots.h"
 
-#include "activity/gun/CatalogueGun.h"
+#include "mechanics/gun/CatalogueGun.h"
 #include "activity/gun/LevelManagerSim.h"
 #include "activity/slots/SlotPreview.h"
 #include "core/GameManager.h"

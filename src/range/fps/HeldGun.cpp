@@ -1,7 +1,8 @@
 #include "range/fps/HeldGun.h"
 
 #include "core/GameManager.h"
-#include "economy/ResourceManager.h"
+#include "mechanics/gun/CatalogueGun.h"
+#include "mechanics/gun/Gun.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Errors.h"
 #include "platform/core/SceneObject.h"
@@ -10,40 +11,10 @@
 
 namespace fs::GamePlay {
 
-namespace {
-std::string TemplateOf(const std::string& gunId) {
-  try {
-    if (auto details = ResourceManager::GetGunForId(gunId)) {
-      if (!details->gunTemplate().empty()) return details->gunTemplate();
-    } else {
-      Debug::LogError("Range: no catalogue gun has the id '" + gunId + "'");
-    }
-  } catch (const InvalidOperationException&) {
-    Debug::LogWarning("Range: the catalogue is not set up; holding the rig gun");
-  }
-  return FALLBACK_GUN_TEMPLATE;
-}
-}  // namespace
-
 Gun* CreateBuiltGun(const std::string& gunId, int loadIndex) {
-  const std::string name = TemplateOf(gunId);
-  const SceneObject* tmpl = Resources::HasCurrent() ? Resources::Current().Template(name) : nullptr;
-  if (!tmpl) {
-    Debug::LogError("Range: the gun template '" + name + "' is missing");
-    return nullptr;
-  }
-  SceneObject& placed = Instantiate(*tmpl);
-  placed.SetName(BuiltGunName(gunId, loadIndex));
-  Gun* gun = placed.GetComponent<Gun>();
-  if (!gun) {
-    Debug::LogError("Range: the template '" + name + "' holds no gun");
-    Destroy(&placed);
-    return nullptr;
-  }
-  // Fired by the range's buttons, never by touching its parts.
-  gun->initOnStart = false;
-  gun->startWithInteraction = false;
-  gun->Init();
+  // Fired by the range's buttons, never by touching its parts (the placement turns touch off).
+  Gun* gun = InstantiateCatalogueGun(gunId, BuiltGunName(gunId, loadIndex), nullptr, "Range");
+  if (gun) gun->Init();
   return gun;
 }
 

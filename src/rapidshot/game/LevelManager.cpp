@@ -1,6 +1,7 @@
 #include "rapidshot/game/LevelManager.h"
 
 #include "economy/ResourceManager.h"
+#include "mechanics/gun/CatalogueGun.h"
 #include "mechanics/gun/Gun.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Errors.h"
@@ -16,19 +17,6 @@
 
 namespace fs::Rapidshot::Game {
 namespace {
-
-// A catalogue gun without a model of its own is shown as the receiver rig, as the gun scene does.
-constexpr const char* kFallbackGunTemplate = "Rig/Receiver";
-
-std::string GunTemplateFor(const std::string& gunId) {
-  try {
-    if (auto details = ResourceManager::GetGunForId(gunId))
-      if (!details->gunTemplate().empty()) return details->gunTemplate();
-  } catch (const InvalidOperationException&) {
-    Debug::LogWarning("Rapidshot: the catalogue is not set up; showing the rig gun");
-  }
-  return kFallbackGunTemplate;
-}
 
 // A whole amount drawn from a loot range, never below 0.
 int Draw(Vector2 minAndMax) { return Model::WholeAmount(Random::Range(minAndMax.x, minAndMax.y)); }
@@ -63,12 +51,9 @@ void LevelManager::OnDisable() {
 void LevelManager::Start() { StartRoutine(StartGame()); }
 
 SceneObject* LevelManager::PutUpGun(const RapidshotLoadDetails& details) {
-  Transform* point = _gunPoint.Get();
-  SceneObject* gun = PutUp(GunTemplateFor(details.gunId), point ? point->position() : Vector3::zero(),
-                           point ? point->rotation() : Quaternion::identity());
-  // The build slot's name, so that its saved look is restored.
-  if (gun) gun->SetName("Gun_" + details.gunId + "_" + std::to_string(details.loadIndex));
-  return gun;
+  // Named for its build slot, so its saved look is restored.
+  ::fs::Gun* gun = InstantiateCatalogueGun(details.gunId, BuiltGunName(details.gunId, details.loadIndex), _gunPoint.Get(), "Rapidshot");
+  return gun ? &gun->sceneObject() : nullptr;
 }
 
 Routine LevelManager::StartGame() {

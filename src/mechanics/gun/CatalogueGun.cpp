@@ -1,4 +1,4 @@
-#include "activity/gun/CatalogueGun.h"
+#include "mechanics/gun/CatalogueGun.h"
 
 #include "economy/ResourceManager.h"
 #include "mechanics/gun/Gun.h"
