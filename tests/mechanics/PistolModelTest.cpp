@@ -75,6 +75,10 @@ TEST_F(PistolModel, ItsMechanismIsWired) {
   ASSERT_NE(gun->shootAnimClip.Get(), nullptr);
   ASSERT_NE(gun->MReloadDetails().reloadClip, nullptr);
   ASSERT_NE(gun->MAimDetails().aimEnter, nullptr);
+  // Its own first-person hands hold it higher and closer than a long gun; they wait switched off.
+  SceneObject* hands = gun->SelectedGunFpsData().hand.Get();
+  ASSERT_NE(hands, nullptr);
+  EXPECT_FALSE(hands->activeSelf());
   ASSERT_NE(gun->MAimDetails().aimExit, nullptr);
   EXPECT_LE(gun->MShootDetails().gunRisingInterval.y, gun->shootAnimClip->length);
   EXPECT_GT(gun->NormalFireRate(), 0.0f);
