@@ -134,10 +134,10 @@ ExitFacts GunActivityUIManager::ExitFactsFor(Mode mode) const {
   LevelManagerSim* manager = LevelManager();
   Gun* gun = manager ? manager->gun() : nullptr;
   facts.gunHasCamera = gun && gun->_hasGunCamera;
-  // No gun carries first-person hand data yet: the range holds every gun the same way.
+  // A gun without hands of its own is held by the range's hands, so every gun may go to the range.
   facts.gunHasHandModel = gun != nullptr;
-  // No gun carries a tap-mode gun yet.
-  facts.gunHasRapidshot = false;
+  const Component* tapGun = gun ? gun->Rapidshot() : nullptr;
+  facts.gunHasRapidshot = tapGun && tapGun->enabled();
   return facts;
 }
 
