@@ -6,6 +6,7 @@
 
 #include "activity/UIManager.h"
 #include "builder/BuilderTest.h"
+#include "mechanics/gun/GunFpsData.h"
 #include "mechanics/gun/GunWithMagazine.h"
 #include "persistence/PrefManagerSim.h"
 #include "platform/core/Errors.h"
@@ -182,6 +183,45 @@ TEST(UndoCommandTest, EachFormFinishesWhenItsActionHasRun) {
   empty.OnFinished.Add([&] { log.push_back("finished"); });
   empty.Execute();
   EXPECT_TRUE(log.empty());
+}
+
+}  // namespace
+}  // namespace fs::testing
+
+namespace fs::testing {
+namespace {
+
+// The first-person data follows the committed build: the first entry whose conditions hold, else the
+// default; the hand is always the provider's own.
+class BuildFpsDataTest : public BuilderTest {};
+
+TEST_F(BuildFpsDataTest, TheCommittedPartChoosesTheData) {
+  SceneObject& gun = PlaceGun("Gun_1_0");
+  GoTypePartBuilder& stock = Stock(gun);
+  auto& provider = gun.AddComponent<BuildBaseGunFpsDataProvider>();
+  SceneObject& hands = SceneObject::Create("Hands");
+  provider._gunHand = &hands;
+  provider._defaultData.zoomFieldOfView = 12;
+  auto state = [&](const char* id) { return BuildBaseGunFpsDataProvider::BuildState{&stock, id}; };
+  BuildBaseGunFpsDataProvider::ConditionAndData onB{{state("Stock/B")}, {}, {}};
+  onB.data.zoomFieldOfView = 18;
+  BuildBaseGunFpsDataProvider::ConditionAndData notA{{}, {state("Stock/A")}, {}};
+  notA.data.zoomFieldOfView = 30;
+  provider._conditionAndData = {onB, notA};
+
+  struct Case { const char* commit; float fov; };
+  for (Case c : {Case{"Stock/A", 12}, Case{"Stock/B", 18}, Case{"Stock/C", 30}}) {
+    SCOPED_TRACE(c.commit);
+    stock.GetItem(c.commit)->SetLocked(false);
+    ASSERT_TRUE(stock.SelectItem(c.commit));
+    if (stock.currentState() == ItemablePartBuilder::State::WaitingForCommit) stock.CommitSelection();
+    GunFpsData data = provider.SelectedGunFpsData();
+    EXPECT_FLOAT_EQ(data.zoomFieldOfView, c.fov);
+    EXPECT_EQ(data.hand.Get(), &hands);
+  }
+  // A preview alone changes nothing: only the committed build counts.
+  ASSERT_TRUE(stock.SelectItem("Stock/B"));
+  EXPECT_FLOAT_EQ(provider.SelectedGunFpsData().zoomFieldOfView, 30);
 }
 
 }  // namespace

@@ -71,6 +71,8 @@ TEST_F(LongGunModel, TheBoltActionIsWiredAsABoltAction) {
   EXPECT_EQ(Child(rifle, "Pivot/MagazineWell/MagHandle/Magazine").GetComponent<Magazine>()->maxBullets(), 5);
   EXPECT_EQ(carrier->bulletTemplate, "Guns/Cartridge762x51");
   EXPECT_FALSE(carrier->_autoLoadBullet) << "a bolt action does not cycle by itself";
+  // The hunting scope it is built with magnifies most when aiming in first person.
+  EXPECT_FLOAT_EQ(gun->SelectedGunFpsData().zoomFieldOfView, 12);
   // Turned down the handle sticks out to the right; lifted about 90 degrees it points up.
   Vector3 down = Child(rifle, "Pivot/Action/Bolt/Knob").transform().position();
   Transform& bolt = Child(rifle, "Pivot/Action/Bolt").transform();

@@ -3,6 +3,10 @@
 // without one the range uses GunFpsData's defaults and its own hands.
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "builder/ItemablePartBuilder.h"
 #include "platform/core/Component.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Vector.h"
@@ -39,6 +43,32 @@ class FixedGunFpsDataProvider final : public GunFpsDataProvider {
  public:
   GunFpsData _data;
   GunFpsData SelectedGunFpsData() const override { return _data; }
+};
+
+// Chooses the data by the gun's build: the first entry whose every `satisfyBuildStates` holds and
+// none of whose `nonSatisfyBuildStates` does, else `_defaultData`; the hand is always `_gunHand`. A
+// state holds when its part builder's committed item has the id `selectedId` (a builder with nothing
+// committed matches only an empty id).
+class BuildBaseGunFpsDataProvider final : public GunFpsDataProvider {
+  FS_COMPONENT(BuildBaseGunFpsDataProvider)
+
+ public:
+  struct BuildState {
+    Ref<ItemablePartBuilder> partBuilder;
+    std::string selectedId;
+    bool Holds() const;
+  };
+  struct ConditionAndData {
+    std::vector<BuildState> satisfyBuildStates, nonSatisfyBuildStates;
+    GunFpsData data;
+  };
+
+  // Configured.
+  Ref<SceneObject> _gunHand;
+  GunFpsData _defaultData;
+  std::vector<ConditionAndData> _conditionAndData;
+
+  GunFpsData SelectedGunFpsData() const override;
 };
 
 }  // namespace fs

@@ -96,6 +96,20 @@ FS_REGISTER_RECORD(GunFpsData) {
       .Field("overrideZoomReticle", &GunFpsData::overrideZoomReticle);
 }
 FS_REGISTER_COMPONENT(FixedGunFpsDataProvider) { type.Field("_data", &FixedGunFpsDataProvider::_data); }
+FS_REGISTER_RECORD(BuildBaseGunFpsDataProvider::BuildState) {
+  type.Field("partBuilder", &BuildBaseGunFpsDataProvider::BuildState::partBuilder)
+      .Field("selectedId", &BuildBaseGunFpsDataProvider::BuildState::selectedId);
+}
+FS_REGISTER_RECORD(BuildBaseGunFpsDataProvider::ConditionAndData) {
+  type.Field("satisfyBuildStates", &BuildBaseGunFpsDataProvider::ConditionAndData::satisfyBuildStates)
+      .Field("nonSatisfyBuildStates", &BuildBaseGunFpsDataProvider::ConditionAndData::nonSatisfyBuildStates)
+      .Field("data", &BuildBaseGunFpsDataProvider::ConditionAndData::data);
+}
+FS_REGISTER_COMPONENT(BuildBaseGunFpsDataProvider) {
+  type.Field("_gunHand", &BuildBaseGunFpsDataProvider::_gunHand)
+      .Field("_defaultData", &BuildBaseGunFpsDataProvider::_defaultData)
+      .Field("_conditionAndData", &BuildBaseGunFpsDataProvider::_conditionAndData);
+}
 FS_REGISTER_RECORD(Gun::BoltCarrierDetails) {
   type.Field("boltCarrier", &Gun::BoltCarrierDetails::boltCarrier)
       .Field("rotateStartAndEndNormalizedForPull", &Gun::BoltCarrierDetails::rotateStartAndEndNormalizedForPull)
