@@ -55,8 +55,16 @@ void StockMove::Update() {
   }
   if (_isRegisteredClickEvent) {
     Vector3 target = camera->ScreenToWorldPoint({pointer.x, pointer.y, _screenPoint.z}) + _offset;
-    Vector3 p = transform().position();
-    transform().SetPosition({std::clamp(target.x, std::min(max, min), std::max(max, min)), p.y, p.z});
+    const float lo = std::min(max, min), hi = std::max(max, min);
+    if (Transform* parent = alongParentZ ? transform().parent() : nullptr) {
+      // The pointer's point seen from the gun: only its travel along the bore counts.
+      Vector3 local = transform().localPosition();
+      local.z = std::clamp(parent->InverseTransformPoint(target).z, lo, hi);
+      transform().SetLocalPosition(local);
+    } else {
+      Vector3 p = transform().position();
+      transform().SetPosition({std::clamp(target.x, lo, hi), p.y, p.z});
+    }
   }
 }
 
@@ -68,7 +76,8 @@ FS_REGISTER_COMPONENT(StockMove) {
       .Field("endPos", &StockMove::endPos)
       .Field("stockButton", &StockMove::stockButton)
       .Field("min", &StockMove::min)
-      .Field("max", &StockMove::max);
+      .Field("max", &StockMove::max)
+      .Field("alongParentZ", &StockMove::alongParentZ);
 }
 
 FS_REGISTER_COMPONENT(Silencer) { type.Field("thisSilencerSmokePos", &Silencer::thisSilencerSmokePos); }

@@ -20,6 +20,10 @@ class StockMove final : public Component {
   Vector3 startPos, endPos;  // the button's local positions: released, pressed
   Ref<Transform> stockButton;  // optional
   float min = 0, max = 0;      // x bounds: `max` is the lower one and `min` the upper, as the models give them
+  // Off: the stock slides along world X between `max` and `min` (models laid out along X). On: it
+  // slides along its parent's Z axis (the gun's bore, wherever the gun is placed or turned), `min` and
+  // `max` being local Z bounds.
+  bool alongParentZ = false;
 
   // Whether the stock may move now; the activity scene answers "not in inspection or build mode".
   // Unset, it always may.

@@ -136,6 +136,24 @@ TEST_F(StockTest, FollowsThePointerClampedToItsBounds) {
   EXPECT_EQ(stockObject->transform().position().z, -0.3f);          // only x moves
 }
 
+TEST_F(StockTest, AlongItsGunsBoreItSlidesWhereverTheGunIsTurned) {
+  // A gun turned round (the rig's camera looks along -X, so the bore runs across the screen).
+  SceneObject& gun = SceneObject::Create("Gun");
+  gun.transform().SetPositionAndRotation({0, 0.3f, -0.3f}, Quaternion::Euler(0, 180, 0));
+  stockObject->transform().SetParent(&gun.transform(), false);
+  stockObject->transform().SetLocalPosition({0, 0, -0.2f});
+  stock->alongParentZ = true;
+  stock->min = -0.28f;  // fully extended
+  stock->max = -0.2f;   // collapsed
+  DragStock({300, 25});  // far out along the screen: held at its extended stop
+  Vector3 local = stockObject->transform().localPosition();
+  EXPECT_NEAR(local.z, -0.28f, 1e-4f);
+  EXPECT_NEAR(local.x, 0, 1e-6f);  // nothing but the travel along the bore changes
+  EXPECT_NEAR(local.y, 0, 1e-6f);
+  DragStock({-300, -25});
+  EXPECT_NEAR(stockObject->transform().localPosition().z, -0.2f, 1e-4f);
+}
+
 TEST_F(StockTest, DoesNothingWhenTheSceneSaysNo) {
   StockMove::SetMovementAllowed([] { return false; });
   stockObject->transform().SetPosition({0.2f, 0.3f, -0.3f});  // outside the bounds: a move would clamp it

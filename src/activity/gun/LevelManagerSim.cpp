@@ -9,6 +9,7 @@
 #include "core/SceneLoader.h"
 #include "economy/AnalyticManager.h"
 #include "economy/ResourceManager.h"
+#include "mechanics/StockMove.h"
 #include "mechanics/gun/Gun.h"
 #include "persistence/DataManager.h"
 #include "persistence/Keys.h"
@@ -77,11 +78,18 @@ void LevelManagerSim::SetupAndCamera() {
 
 void LevelManagerSim::OnEnable() {
   GunActivityUIManager::OnModeChangeClicked.Add(this, &LevelManagerSim::OnModeChangeClicked);
+  // A sliding stock is worked only in simulation: elsewhere a drag on it orbits the camera.
+  Ref<LevelManagerSim> self(this);
+  StockMove::SetMovementAllowed([self] {
+    LevelManagerSim* m = self.Get();
+    return m && m->CurrentMode() == Mode::SimulationMode;
+  });
   if (Gun* g = gun()) g->OnReloadStart.Add(this, &LevelManagerSim::OnReloadStart);
 }
 
 void LevelManagerSim::OnDisable() {
   GunActivityUIManager::OnModeChangeClicked.Remove(this, &LevelManagerSim::OnModeChangeClicked);
+  StockMove::SetMovementAllowed({});
   if (Gun* g = gun()) {
     g->OnReloadStart.Remove(this, &LevelManagerSim::OnReloadStart);
     g->OnReloadFinished.Remove(this, &LevelManagerSim::OnReloadFinished);
