@@ -42,17 +42,7 @@ Button& SmallButton(SceneObject& parent, const char* name, Vector2 anchor, Vecto
                     const char* title, Label** text) {
   SceneObject& b = UiBuilder::Child(parent, name);
   UiBuilder::Place(b, anchor, anchor, pos, size);
-  auto& img = b.AddComponent<Image>();
-  img.color = color;
-  img.type = Image::Type::Sliced;
-  img.cornerRadius = 10;
-  auto& button = b.AddComponent<Button>();
-  button.targetGraphic = &img;
-  SceneObject& t = UiBuilder::Child(b, "Text");
-  UiBuilder::Place(t, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-  Label& label = UiBuilder::AddLabel(t, 18, UiBuilder::Palette::Text, title);
-  if (text) *text = &label;
-  return button;
+  return UiBuilder::MakeButton(b, color, 10, 18, title, text);
 }
 }  // namespace
 

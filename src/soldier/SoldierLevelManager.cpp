@@ -59,24 +59,27 @@ void SoldierLevelManager::SetupAndCamera() {
   controller->SetActive(true);
 }
 
-void SoldierLevelManager::CreateSoldier() {
-  std::string templateName;
+const SceneObject* SoldierLevelManager::SoldierTemplate(const char* who) {
+  std::string name;
   try {
-    templateName = ResourceManager::GetSolider().SoldierTemplate();
+    name = ResourceManager::GetSolider().SoldierTemplate();
   } catch (const InvalidOperationException&) {
   }
-  if (templateName.empty()) templateName = "Soldier/Soldier";
-  const SceneObject* tmpl = Resources::HasCurrent() ? Resources::Current().Template(templateName) : nullptr;
-  if (!tmpl) {
-    Debug::LogError("SoldierLevelManager: the soldier template '" + templateName + "' is missing");
-    return;
-  }
+  if (name.empty()) name = "Soldier/Soldier";
+  const SceneObject* tmpl = Resources::HasCurrent() ? Resources::Current().Template(name) : nullptr;
+  if (!tmpl) Debug::LogError(std::string(who) + ": the soldier template '" + name + "' is missing");
+  return tmpl;
+}
+
+void SoldierLevelManager::CreateSoldier() {
+  const SceneObject* tmpl = SoldierTemplate("SoldierLevelManager");
+  if (!tmpl) return;
   Transform* point = _soliderSpawnPoint.Get();
   SceneObject& placed = point ? Instantiate(*tmpl, point->position(), point->rotation()) : Instantiate(*tmpl);
   placed.SetName(BuildUtils::GetSoliderName(_details.solderId, _details.solderLoadIndex));
   Soldier* soldier = placed.GetComponent<Soldier>();
   if (!soldier) {
-    Debug::LogError("SoldierLevelManager: the template '" + templateName + "' holds no soldier");
+    Debug::LogError("SoldierLevelManager: the soldier template holds no Soldier");
     return;
   }
   // The camera was set up on the configured stand-in; the scene's own soldier replaces it.

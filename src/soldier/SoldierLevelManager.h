@@ -14,6 +14,7 @@
 namespace fs {
 
 class CameraController;
+class SceneObject;
 class Gun;
 class Soldier;
 class Transform;
@@ -42,6 +43,8 @@ class SoldierLevelManager : public Build::LevelManager {
   // When the scene opens without a load record: the selected gun in its last loaded slot, and the
   // catalogue's soldier in its last loaded slot.
   static BuildSolderDetails DetailsWhenOpenedAlone();
+  // The catalogue soldier's template ("Soldier/Soldier" when it names none), or nullptr, logged.
+  static const SceneObject* SoldierTemplate(const char* who);
 
   void ExitToGunBuild();
   // The scene's soldier becomes slot `slot`'s: renamed, so his saver writes under that slot's name.

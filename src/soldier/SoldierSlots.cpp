@@ -12,7 +12,6 @@
 #include "platform/core/Quaternion.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
-#include "platform/data/Resources.h"
 #include "platform/data/TypeRegistry.h"
 #include "soldier/Soldier.h"
 #include "soldier/SoldierLevelManager.h"
@@ -32,9 +31,7 @@ std::vector<std::unique_ptr<IBuildSave>> SoldierSlotOwner::SlotBuilds() const {
 
 SlotPreview* SoldierSlotOwner::CreateSlotPreview(const IBuildSave& slot) {
   SoldierLevelManager* manager = SoldierLevelManager::Instance2();
-  std::string templateName = ResourceManager::GetSolider().SoldierTemplate();
-  if (templateName.empty()) templateName = "Soldier/Soldier";
-  const SceneObject* tmpl = Resources::HasCurrent() ? Resources::Current().Template(templateName) : nullptr;
+  const SceneObject* tmpl = SoldierLevelManager::SoldierTemplate("SoldierSlotOwner");
   if (!tmpl || !manager) return nullptr;
   SceneObject& copy = Instantiate(*tmpl);
   copy.SetName(BuildUtils::GetSoliderName(manager->SoliderId(), slot.GetIndex()));

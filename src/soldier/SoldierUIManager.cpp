@@ -61,18 +61,10 @@ void SoldierUIManager::OnModeChanged(Mode mode) {
   ChangeMode(last, mode);
 }
 
-namespace {
-void MarkSelected(SelectableButton* button, bool selected) {
-  if (!button) return;
-  button->SetSelected(selected);
-  if (Image* background = button->GetComponent<Image>()) background->color = selected ? button->selectedColor : button->normalColor;
-}
-}  // namespace
-
 void SoldierUIManager::ChangeMode(Mode lastMode, Mode currentMode) {
-  MarkSelected(_inspectModeBtn.Get(), currentMode == Mode::InspectMode);
-  MarkSelected(_buildModeBtn.Get(), currentMode == Mode::BuildMode);
-  MarkSelected(_screenShotBtn.Get(), currentMode == Mode::Other);
+  if (SelectableButton* b = _inspectModeBtn.Get()) b->ShowSelected(currentMode == Mode::InspectMode);
+  if (SelectableButton* b = _buildModeBtn.Get()) b->ShowSelected(currentMode == Mode::BuildMode);
+  if (SelectableButton* b = _screenShotBtn.Get()) b->ShowSelected(currentMode == Mode::Other);
   if (Animator* a = _selectorAnimator.Get())
     a->SetInteger("Mode", currentMode == Mode::BuildMode ? 1 : currentMode == Mode::Other ? 2 : 0);
   ShowHideable* next = PanelOf(currentMode);

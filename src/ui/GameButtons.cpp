@@ -1,9 +1,15 @@
 #include "ui/GameButtons.h"
-#include "platform/ui/Registration.h"
 
 #include "platform/core/SceneObject.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Registration.h"
 
 namespace fs {
+
+void SelectableButton::ShowSelected(bool value) {
+  SetSelected(value);
+  if (Image* background = GetComponent<Image>()) background->color = value ? selectedColor : normalColor;
+}
 
 bool ToggleButton::IsOn() const {
   if (SceneObject* c = _checkedGO.Get()) return c->activeSelf();

@@ -36,6 +36,8 @@ class SelectableButton : public Button {
   // Only stored: the colours are configured for the look, not applied.
   bool selected() const { return _selected; }
   void SetSelected(bool value) { _selected = value; }
+  // Sets the flag and shows it: the button's background image takes the configured colour.
+  void ShowSelected(bool value);
 
  private:
   bool _selected = false;

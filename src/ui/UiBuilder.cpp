@@ -67,21 +67,26 @@ ModalParts ModalPopUp(const char* rootName, Vector2 size, const char* headerName
   return {std::move(root), window, headerLabel, messageLabel, ButtonRow(window)};
 }
 
+Button& MakeButton(SceneObject& o, Color color, float cornerRadius, float fontSize, const char* title, Label** titleLabel) {
+  auto& img = o.AddComponent<Image>();
+  img.color = color;
+  img.type = Image::Type::Sliced;
+  img.cornerRadius = cornerRadius;
+  auto& button = o.AddComponent<Button>();
+  button.targetGraphic = &img;
+  SceneObject& text = Child(o, "Text");
+  Place(text, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  Label& label = AddLabel(text, fontSize, Palette::Text, title);
+  if (titleLabel) *titleLabel = &label;
+  return button;
+}
+
 Button& AddButton(SceneObject& row, const char* name, Color color, const char* title) {
   SceneObject& b = Child(row, name);
   auto& el = b.AddComponent<LayoutElement>();
   el.preferredWidth = 200;
   el.preferredHeight = 88;
-  auto& img = b.AddComponent<Image>();
-  img.color = color;
-  img.type = Image::Type::Sliced;
-  img.cornerRadius = 18;
-  auto& button = b.AddComponent<Button>();
-  button.targetGraphic = &img;
-  SceneObject& text = Child(b, "Text");
-  Place(text, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-  AddLabel(text, 32, Palette::Text, title);
-  return button;
+  return MakeButton(b, color, 18, 32, title);
 }
 
 }  // namespace fs::UiBuilder

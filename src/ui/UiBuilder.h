@@ -45,5 +45,9 @@ struct ModalParts {
 };
 ModalParts ModalPopUp(const char* rootName, Vector2 size, const char* headerName);
 Button& AddButton(SceneObject& row, const char* name, Color color, const char* title);
+// Makes `o` a button: a rounded background in `color`, a Button on it and a centred title label
+// (handed back through `titleLabel` when asked).
+Button& MakeButton(SceneObject& o, Color color, float cornerRadius, float fontSize, const char* title,
+                   Label** titleLabel = nullptr);
 
 }  // namespace fs::UiBuilder

@@ -94,10 +94,13 @@ void FireCyclePlot::Draw() {
   MechanismTrace* trace = gun ? gun->sceneObject().GetComponent<MechanismTrace>() : nullptr;
   BoltCarrier* carrier = CarrierOf(gun);
   std::vector<Sample> points(_samples.begin(), _samples.end());
-  if (trace && carrier)
-    for (const TraceEvent& e : trace->events())
-      if (e.time >= now - window && e.part == carrier->sceneObject().name() && std::isfinite(e.position))
-        points.push_back({e.time, std::clamp(e.position, 0.0f, 1.0f)});
+  if (trace && carrier) {
+    // Newest first, as far back as the window reaches: the trace keeps thousands of older events.
+    const auto& events = trace->events();
+    for (auto it = events.rbegin(); it != events.rend() && it->time >= now - window; ++it)
+      if (it->part == carrier->sceneObject().name() && std::isfinite(it->position))
+        points.push_back({it->time, std::clamp(it->position, 0.0f, 1.0f)});
+  }
   std::stable_sort(points.begin(), points.end(), [](const Sample& a, const Sample& b) { return a.time < b.time; });
   const size_t n = points.size();
   for (size_t i = 0; i < _dotPool.size(); ++i) {

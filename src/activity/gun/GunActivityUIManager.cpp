@@ -116,12 +116,6 @@ void GunActivityUIManager::OnModeChanged(Mode mode) {
 }
 
 namespace {
-// The button keeps the flag; its background shows it in the button's configured colours.
-void MarkSelected(SelectableButton* button, bool selected) {
-  if (!button) return;
-  button->SetSelected(selected);
-  if (Image* background = button->GetComponent<Image>()) background->color = selected ? button->selectedColor : button->normalColor;
-}
 void ShowButton(SelectableButton* button, bool shown) {
   if (button) button->sceneObject().SetActive(shown);
 }
@@ -150,9 +144,9 @@ void GunActivityUIManager::ShowExitButtons(Mode mode) {
 }
 
 void GunActivityUIManager::OnChangeMode(Mode lastMode, Mode currentMode) {
-  MarkSelected(inspectModeBtn.Get(), currentMode == Mode::InspectMode);
-  MarkSelected(simulatorBtn.Get(), currentMode == Mode::SimulationMode);
-  MarkSelected(buildModeBtn.Get(), currentMode == Mode::BuildMode);
+  if (SelectableButton* b = inspectModeBtn.Get()) b->ShowSelected(currentMode == Mode::InspectMode);
+  if (SelectableButton* b = simulatorBtn.Get()) b->ShowSelected(currentMode == Mode::SimulationMode);
+  if (SelectableButton* b = buildModeBtn.Get()) b->ShowSelected(currentMode == Mode::BuildMode);
   if (SelectableButton* range = shootingRangeBtn.Get()) range->SetSelected(currentMode == Mode::SimulationMode);
   ShowExitButtons(currentMode);
   // Old mode first, so the new mode's effects win.
