@@ -1,5 +1,6 @@
 // The part builders and their items as data names them.
 #include "builder/GoTypePartBuilder.h"
+#include "builder/MaterialBuilder.h"
 #include "builder/MaterialTypePartBuilder.h"
 #include "platform/data/TypeRegistry.h"
 
@@ -46,5 +47,7 @@ FS_REGISTER_COMPONENT(MaterialTypePartBuilder) {
   type.Field("meshRenderer", &MaterialTypePartBuilder::meshRenderer)
       .Field("_buildItemMaterialTypes", &MaterialTypePartBuilder::_buildItemMaterialTypes);
 }
+
+FS_REGISTER_COMPONENT(MaterialBuilder) {}
 
 }  // namespace fs
