@@ -2,7 +2,7 @@
 
 #include "activity/CameraController.h"
 #include "activity/MyCamera.h"
-#include "activity/PartChoicePanel.h"
+#include "activity/build/BuildPanelScript.h"
 #include "mechanics/gun/Gun.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/SceneObject.h"
@@ -32,8 +32,7 @@ void SoldierUIManager::Init(InitParams params) {
   if (_initialized) return;
   _soldier = params.soldier;
   _cameraController = params.cameraController;
-  if (ShowHideable* panel = _buildPanel.Get())
-    if (auto* outfit = panel->GetComponent<PartChoicePanel>()) outfit->Bind(params.soldier ? params.soldier->Builder() : nullptr);
+  if (auto* panel = dynamic_cast<BuildPanelScript*>(_buildPanel.Get())) panel->Init(params.soldier ? params.soldier->Builder() : nullptr);
   _initialized = true;
 }
 
@@ -41,8 +40,19 @@ void SoldierUIManager::Start() {
   if (SoldierLevelManager* manager = LevelManager()) OnModeChanged(manager->CurrentMode());
 }
 
-void SoldierUIManager::OnEnable() { Build::LevelManager::OnModeChanged.Add(this, &SoldierUIManager::OnModeChanged); }
-void SoldierUIManager::OnDisable() { Build::LevelManager::OnModeChanged.Remove(this, &SoldierUIManager::OnModeChanged); }
+void SoldierUIManager::OnEnable() {
+  Build::LevelManager::OnModeChanged.Add(this, &SoldierUIManager::OnModeChanged);
+  if (auto* panel = dynamic_cast<BuildPanelScript*>(_buildPanel.Get()))
+    panel->OnSubMenuStateChanged.Add(this, &SoldierUIManager::OnSubMenuStateChanged);
+}
+
+void SoldierUIManager::OnDisable() {
+  Build::LevelManager::OnModeChanged.Remove(this, &SoldierUIManager::OnModeChanged);
+  if (auto* panel = dynamic_cast<BuildPanelScript*>(_buildPanel.Get()))
+    panel->OnSubMenuStateChanged.Remove(this, &SoldierUIManager::OnSubMenuStateChanged);
+}
+
+void SoldierUIManager::OnSubMenuStateChanged(ISubMenuContainer*, bool showing) { SetModeButtonInteraction(!showing); }
 
 ShowHideable* SoldierUIManager::PanelOf(Mode mode) const {
   switch (mode) {

@@ -51,6 +51,7 @@ class SoldierUIManager : public Build::UIManager {
   void Start() override;
   void OnEnable() override;
   void OnDisable() override;
+  void OnSubMenuStateChanged(ISubMenuContainer* container, bool showing);
 
  private:
   SoldierLevelManager* LevelManager() const;

@@ -1,7 +1,7 @@
 #include "activity/gun/GunActivityUIManager.h"
 
 #include "activity/CameraController.h"
-#include "activity/PartChoicePanel.h"
+#include "activity/build/BuildPanelScript.h"
 #include "activity/TempInteractionPanel.h"
 #include "activity/TutorialHints.h"
 #include "activity/gun/AimAndTourPanel.h"
@@ -50,8 +50,7 @@ void GunActivityUIManager::Init(InitParams params) {
   if (_initialized) return;
   _cameraController = params.cameraController;
   _gunBuilder = params.gunBuilder;
-  if (ShowHideable* panel = _buildPanel.Get())
-    if (auto* parts = panel->GetComponent<PartChoicePanel>()) parts->Bind(params.gunBuilder);
+  if (auto* panel = dynamic_cast<BuildPanelScript*>(_buildPanel.Get())) panel->Init(params.gunBuilder);
   _initialized = true;
 }
 
@@ -65,11 +64,15 @@ std::vector<ISubMenuContainer*> GunActivityUIManager::SubMenuContainers() const 
 
 void GunActivityUIManager::OnEnable() {
   Build::LevelManager::OnModeChanged.Add(this, &GunActivityUIManager::OnModeChanged);
+  if (auto* panel = dynamic_cast<BuildPanelScript*>(_buildPanel.Get()))
+    panel->PartBuildSelectionChanged.Add(this, &GunActivityUIManager::OnPartBuildSelectionChanged);
   for (ISubMenuContainer* c : SubMenuContainers()) c->OnSubMenuStateChanged.Add(this, &GunActivityUIManager::OnSubMenuStateChanged);
 }
 
 void GunActivityUIManager::OnDisable() {
   Build::LevelManager::OnModeChanged.Remove(this, &GunActivityUIManager::OnModeChanged);
+  if (auto* panel = dynamic_cast<BuildPanelScript*>(_buildPanel.Get()))
+    panel->PartBuildSelectionChanged.Remove(this, &GunActivityUIManager::OnPartBuildSelectionChanged);
   for (ISubMenuContainer* c : SubMenuContainers()) c->OnSubMenuStateChanged.Remove(this, &GunActivityUIManager::OnSubMenuStateChanged);
 }
 

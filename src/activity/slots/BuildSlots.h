@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "activity/build/ILoadSavePanel.h"
 #include "economy/Items.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
@@ -48,7 +49,7 @@ class ISlotOwner {
 // The owner on the scene conductor's object, or nullptr (logged once by the caller).
 ISlotOwner* SceneSlotOwner();
 
-class LoadSavePanel : public Component {
+class LoadSavePanel : public Component, public ILoadSavePanel {
  public:
   Event<> OnExit;  // whenever the panel closes
 
@@ -63,7 +64,8 @@ class LoadSavePanel : public Component {
   bool Active() const;
   void SetActive(bool active);  // false: Exit()
   void Exit();
-  void Open() { SetActive(true); }  // the opening button
+  void Open() override { SetActive(true); }  // the opening button
+  Event<>& OnExitEvent() override { return OnExit; }
   // Makes the previews and the tiles, once; runs before the panel's first frame.
   void Init();
   bool Initialized() const { return _initialized; }
