@@ -1,0 +1,149 @@
+// The build panel on the game's own strip, tile and button templates, with parts that offer nothing:
+// a builder without item parts, and a part without variants, open and close without a fault.
+#include <gtest/gtest.h>
+
+#include "UiTest.h"
+#include "activity/UIManager.h"
+#include "activity/build/BuildPanelScript.h"
+#include "activity/build/BuildPartScrollPanel.h"
+#include "builder/GoTypePartBuilder.h"
+#include "builder/PartBuilderList.h"
+#include "platform/core/Debug.h"
+#include "platform/data/Resources.h"
+#include "platform/ui/Selectable.h"
+
+namespace fs::testing {
+namespace {
+
+class PartsOnly : public Component, public IBuilder {
+  FS_COMPONENT(PartsOnly)
+
+ public:
+  std::vector<Ref<PartBuild>> parts;
+  std::vector<IGunPartBuild*> PartBuilders() const override { return PartBuilderList::Of(parts); }
+  std::vector<IGunPartBuild*> InitialBuilders() const override { return PartBuilderList::Of(parts); }
+  const IPartBuilderUIDetails& GetUIDetailsForPartBuilder(const ItemablePartBuilder* p) const override {
+    return PartBuilderList::UIDetailsFor({}, p);
+  }
+};
+
+class TestUI : public Build::UIManager {
+  FS_COMPONENT(TestUI)
+
+ public:
+  void SetModeButtonInteraction(bool) override {}
+};
+
+class BuildPanelTest : public UiTest {
+ protected:
+  BuildPanelTest() : resources(FIELDSTRIP_SOURCE_ASSETS) {}
+
+  void SetUp() override {
+    UiTest::SetUp();
+    ui = &SceneObject::Create("UIManager").AddComponent<TestUI>();
+    SceneObject& o = SceneObject::Create("BuildPanel", &canvasObject->transform());
+    RectTransform::Ensure(o).SetAnchors({0, 0}, {1, 1});
+    o.SetActive(false);
+    panel = &o.AddComponent<BuildPanelScript>();
+    panel->buttonContentPanel = &SceneObject::Create("Buttons", &o.transform());
+    SceneObject& strips = SceneObject::Create("Strips", &o.transform());
+    RectTransform& r = RectTransform::Ensure(strips);
+    r.SetAnchors({0, 0}, {1, 0});
+    r.sizeDelta = {0, 200};
+    panel->buildPartScrollPanelContainer = &strips;
+    panel->buildPartScrollPanelTemplate = "Build/PartStrip";
+    panel->partButtonTemplate = "Build/PartButton";
+    panel->OnSubMenuStateChanged.Add([this](ISubMenuContainer*, bool open) { subMenu.push_back(open); });
+    builder = &SceneObject::Create("Model").AddComponent<PartsOnly>();
+  }
+
+  GoTypePartBuilder& EmptyPart(const char* name) {
+    auto& part = SceneObject::Create(name, &builder->transform()).AddComponent<GoTypePartBuilder>();
+    part.Init();
+    builder->parts.emplace_back(&part);
+    return part;
+  }
+  void InitAndShow(IBuilder* b) {
+    panel->Init(b);
+    panel->Show(true, {});  // asked before the panel is ready: it waits for it
+    Step(10);
+    ASSERT_TRUE(panel->Initialized());
+    ASSERT_TRUE(panel->Showing());
+  }
+
+  Resources resources;
+  TestUI* ui = nullptr;
+  BuildPanelScript* panel = nullptr;
+  PartsOnly* builder = nullptr;
+  std::vector<bool> subMenu;
+};
+
+TEST_F(BuildPanelTest, ABuilderWithoutItemPartsOrWithoutABuilderShowsAnEmptyPanel) {
+  for (IBuilder* b : {static_cast<IBuilder*>(nullptr), static_cast<IBuilder*>(builder)}) {
+    SCOPED_TRACE(b ? "no item parts" : "no builder");
+    InitAndShow(b);
+    EXPECT_TRUE(panel->buildPartScrollPanels().empty());
+    EXPECT_EQ(panel->bottomFillerState(), BottomFillerState::NONE);
+    bool hidden = false;
+    panel->Hide(true, [&] { hidden = true; });
+    EXPECT_TRUE(hidden);
+    EXPECT_FALSE(panel->Showing());
+  }
+  EXPECT_EQ(Debug::ErrorCount(), 0);
+}
+
+TEST_F(BuildPanelTest, APartWithoutVariantsOpensAnEmptyStripThatDragsAndCloses) {
+  GoTypePartBuilder& part = EmptyPart("Sling");
+  InitAndShow(builder);
+  Button* button = panel->GetButtonForPartBuilder(&part);
+  ASSERT_NE(button, nullptr);
+  EXPECT_TRUE(button->sceneObject().activeSelf());
+  button->Press();
+  Step(40);
+  BuildPartScrollPanel* strip = panel->currentlyActiveScrollPanel();
+  ASSERT_NE(strip, nullptr);
+  EXPECT_TRUE(strip->Showing());
+  EXPECT_FALSE(button->sceneObject().activeSelf());
+  EXPECT_EQ(part.CurrentlyActive(), std::nullopt);
+  // Nothing in the middle: neither the equipped marker nor the button.
+  EXPECT_FALSE(strip->equippedAndNonEquippedGos[0]->activeSelf());
+  EXPECT_FALSE(strip->equippedAndNonEquippedGos[1]->activeSelf());
+  // A fling over no tiles, a tap on the missing action: nothing happens.
+  const Vector2 middle = RectTransform::Ensure(strip->sceneObject()).screenRect().center();
+  input.MoveTo(middle);
+  input.Press();
+  for (int i = 1; i <= 5; ++i) {
+    input.MoveTo(middle - Vector2{40.0f * static_cast<float>(i), 0});
+    Step();
+  }
+  input.Release();
+  Step(60);
+  strip->OnClickActionButton();
+  strip->TabToUnlock();
+  EXPECT_EQ(part.Selected(), std::nullopt);
+  // Back undoes the opening.
+  ASSERT_TRUE(ui->Back());
+  Step(40);
+  EXPECT_EQ(panel->currentlyActiveScrollPanel(), nullptr);
+  EXPECT_TRUE(button->sceneObject().activeSelf());
+  EXPECT_EQ(subMenu, (std::vector<bool>{true, false}));
+  EXPECT_EQ(Debug::ErrorCount(), 0);
+}
+
+TEST_F(BuildPanelTest, HidingWithTheStripLentToTheExplorerClosesItSoTheModeButtonsUnlock) {
+  EmptyPart("Sling");
+  InitAndShow(builder);
+  panel->GetButtonForPartBuilder(panel->buildPartScrollPanels()[0]->BuildPart())->Press();
+  Step(40);
+  panel->Clear();  // the bottom strip is lent out
+  Step(40);
+  ASSERT_EQ(panel->bottomFillerState(), BottomFillerState::CLEARED);
+  bool hidden = false;
+  panel->Hide(true, [&] { hidden = true; });
+  EXPECT_TRUE(hidden);
+  EXPECT_FALSE(panel->showingSubMenu());
+  EXPECT_EQ(subMenu, (std::vector<bool>{true, false}));
+}
+
+}  // namespace
+}  // namespace fs::testing
