@@ -1,11 +1,14 @@
-// The build panel on the game's own strip, tile and button templates, with parts that offer nothing:
-// a builder without item parts, and a part without variants, open and close without a fault.
+// The build panel on the game's own strip, tile and button templates: parts that offer nothing (a
+// builder without item parts, a part without variants) open and close without a fault, and a
+// fitted variant's material goes to the material explorer while that variant is shown.
 #include <gtest/gtest.h>
 
 #include "UiTest.h"
 #include "activity/UIManager.h"
 #include "activity/build/BuildPanelScript.h"
 #include "activity/build/BuildPartScrollPanel.h"
+#include "activity/explorer/MaterialExplorerPanel.h"
+#include "builder/MaterialBuilder.h"
 #include "builder/GoTypePartBuilder.h"
 #include "builder/PartBuilderList.h"
 #include "platform/core/Debug.h"
@@ -20,8 +23,9 @@ class PartsOnly : public Component, public IBuilder {
 
  public:
   std::vector<Ref<PartBuild>> parts;
+  std::vector<Ref<PartBuild>> initial;  // every part when empty
   std::vector<IGunPartBuild*> PartBuilders() const override { return PartBuilderList::Of(parts); }
-  std::vector<IGunPartBuild*> InitialBuilders() const override { return PartBuilderList::Of(parts); }
+  std::vector<IGunPartBuild*> InitialBuilders() const override { return PartBuilderList::Of(initial.empty() ? parts : initial); }
   const IPartBuilderUIDetails& GetUIDetailsForPartBuilder(const ItemablePartBuilder* p) const override {
     return PartBuilderList::UIDetailsFor({}, p);
   }
@@ -62,6 +66,28 @@ class BuildPanelTest : public UiTest {
     part.Init();
     builder->parts.emplace_back(&part);
     return part;
+  }
+  // A part with free variants named `variants`, the first one fitted; `extras` come with it.
+  GoTypePartBuilder& Part(const char* name, std::vector<const char*> variants, std::vector<Component*> extras = {}) {
+    SceneObject& o = SceneObject::Create(name, &builder->transform());
+    auto& part = o.AddComponent<GoTypePartBuilder>();
+    for (size_t i = 0; i < variants.size(); ++i) {
+      SceneObject& v = SceneObject::Create(variants[i], &o.transform());
+      v.SetActive(i == 0);
+      BuildItemGoType item;
+      item._partGO = &v;
+      item._name = variants[i];
+      if (i == 0)
+        for (Component* e : extras) item._extras.emplace_back(e);
+      part._buildItemGoTypes.push_back(item);
+    }
+    part.Init();
+    builder->parts.emplace_back(&part);
+    return part;
+  }
+  bool Offered(const ItemablePartBuilder& part) const {
+    Button* b = panel->GetButtonForPartBuilder(&part);
+    return b && b->sceneObject().activeSelf();
   }
   void InitAndShow(IBuilder* b) {
     panel->Init(b);
@@ -143,6 +169,49 @@ TEST_F(BuildPanelTest, HidingWithTheStripLentToTheExplorerClosesItSoTheModeButto
   EXPECT_TRUE(hidden);
   EXPECT_FALSE(panel->showingSubMenu());
   EXPECT_EQ(subMenu, (std::vector<bool>{true, false}));
+}
+
+TEST_F(BuildPanelTest, AFittedVariantOffersItsMaterialToTheExplorerOnlyWhileItIsShown) {
+  SceneObject& explorerObject = SceneObject::Create("Explorer", &canvasObject->transform());
+  explorerObject.SetActive(false);
+  auto& explorer = explorerObject.AddComponent<MaterialExplorerPanel>();
+  panel->materialExplorerPanel = &explorer;
+  auto& finish = SceneObject::Create("Finish", &builder->transform()).AddComponent<MaterialBuilder>();
+  GoTypePartBuilder& stock = Part("Stock", {"Wood"});
+  GoTypePartBuilder& handguard = Part("Handguard", {"Quad", "Slim"}, {&finish});
+  builder->parts.emplace_back(&finish);
+  builder->initial = {&handguard, &stock};
+  InitAndShow(builder);
+  EXPECT_TRUE(Offered(handguard));
+  EXPECT_TRUE(Offered(stock));
+  EXPECT_FALSE(explorer.Showing());
+
+  // The fitted quad rail brings the explorer for its finish; the other buttons give way.
+  panel->GetButtonForPartBuilder(&handguard)->Press();
+  Step(40);
+  EXPECT_FALSE(Offered(handguard));
+  EXPECT_FALSE(Offered(stock));
+  EXPECT_TRUE(explorer.Showing());
+  EXPECT_EQ(explorer.MaterialBuilder(), &finish);
+  EXPECT_EQ(panel->currentlyActiveBuilders(), (std::vector<IGunPartBuild*>{&finish}));
+  // Looking at another variant withdraws it; back on the fitted one it returns.
+  BuildPartScrollPanel* strip = panel->currentlyActiveScrollPanel();
+  ASSERT_NE(strip, nullptr);
+  strip->stepScroller()->SetPostion(1, false);
+  EXPECT_EQ(handguard.CurrentlyActive(), 1);
+  EXPECT_FALSE(explorer.Showing());
+  EXPECT_TRUE(panel->currentlyActiveBuilders().empty());
+  strip->stepScroller()->SetPostion(0, false);
+  EXPECT_TRUE(explorer.Showing());
+
+  // Back: the strip closes, the first buttons return, the explorer goes.
+  ASSERT_TRUE(ui->Back());
+  Step(40);
+  EXPECT_EQ(panel->currentlyActiveScrollPanel(), nullptr);
+  EXPECT_TRUE(Offered(handguard));
+  EXPECT_TRUE(Offered(stock));
+  EXPECT_FALSE(explorer.Showing());
+  EXPECT_EQ(Debug::ErrorCount(), 0);
 }
 
 }  // namespace
