@@ -1,5 +1,7 @@
 #include "activity/Followers.h"
 
+#include <algorithm>
+
 #include "persistence/IRefreshable.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Mathf.h"
@@ -38,7 +40,13 @@ void Follower::Place() {
       const Vector3 viewport = camera->WorldToViewportPoint(target->position());
       const Rect root = RectTransform::Ensure(canvas->sceneObject()).rect();
       rect->SetAnchors({0, 0}, {0, 0});
-      rect->anchoredPosition = {Mathf::Lerp(0, root.width, viewport.x), Mathf::Lerp(0, root.height, viewport.y)};
+      Vector2 at{Mathf::Lerp(0, root.width, viewport.x), Mathf::Lerp(0, root.height, viewport.y)};
+      const Vector4& in = _keepInside;
+      if (in.x != 0 || in.y != 0 || in.z != 0 || in.w != 0) {
+        at.x = Mathf::Clamp(at.x, in.x, std::max(in.x, root.width - in.z));
+        at.y = Mathf::Clamp(at.y, in.y, std::max(in.y, root.height - in.w));
+      }
+      rect->anchoredPosition = at;
       return;
     }
   }
@@ -93,7 +101,7 @@ FS_REGISTER_COMPONENT(Follower) {
                              {"WorldToScreen", Follower::Type::WorldToScreen},
                              {"ScreenToWorld", Follower::Type::ScreenToWorld},
                              {"WorldToCanvas", Follower::Type::WorldToCanvas}});
-  type.Field("_target", &Follower::_target).Field("_type", &Follower::_type).Field("_offset", &Follower::_offset);
+  type.Field("_target", &Follower::_target).Field("_type", &Follower::_type).Field("_offset", &Follower::_offset).Field("_keepInside", &Follower::_keepInside);
 }
 
 FS_REGISTER_COMPONENT(TileUIFollower) {}

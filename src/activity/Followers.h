@@ -26,9 +26,14 @@ class Follower : public Component {
   Ref<Transform> _target;  // the figure's transform when the scene has none configured
   Type _type = Type::Direct;
   Vector3 _offset;
+  // WorldToCanvas only: insets (left, bottom, right, top, canvas units) the point is kept inside, so
+  // a button over a part out of the picture stays on screen and clear of the edges' controls; all
+  // zero keeps it where the part is.
+  Vector4 _keepInside;
 
   Follower() = default;
-  Follower(const Follower& other) : Component(other), _target(other._target), _type(other._type), _offset(other._offset) {}
+  Follower(const Follower& other)
+      : Component(other), _target(other._target), _type(other._type), _offset(other._offset), _keepInside(other._keepInside) {}
 
   // One placing step; a WorldToCanvas follower outside a canvas, or an unknown type, is a
   // configuration error.

@@ -5,6 +5,10 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/TestWorld.h"
 #include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/core/Screen.h"
 #include "ui/EventEmitter.h"
 
 namespace fs::testing {
@@ -56,6 +60,36 @@ TEST_F(FollowersTest, FollowerKeepsItsOffsetAndACanvasFollowerOutsideACanvasIsAn
   EXPECT_NEAR(tag.transform().position().y, 4.5f, 1e-6);
   follower._type = Follower::Type::WorldToCanvas;
   EXPECT_THROW(follower.Place(), InvalidOperationException);
+}
+
+TEST_F(FollowersTest, CanvasFollowerSitsOverItsTargetAndStaysInsideItsInsets) {
+  Screen::SetSize(1280, 720);
+  SceneObject& cam = SceneObject::Create("Camera");
+  cam.SetTag(Camera::MAIN_CAMERA_TAG);
+  cam.AddComponent<Camera>();
+  SceneObject& canvas = SceneObject::Create("Canvas");
+  canvas.AddComponent<Canvas>();
+  SceneObject& button = SceneObject::Create("Button", &canvas.transform());
+  RectTransform& rect = RectTransform::Ensure(button);
+  SceneObject& target = SceneObject::Create("Part");
+  auto& follower = button.AddComponent<Follower>();
+  follower._type = Follower::Type::WorldToCanvas;
+  follower._target = &target.transform();
+  struct Case {
+    Vector3 at;
+    Vector4 inside;
+    Vector2 expected;
+  };
+  for (const Case& c : {Case{{0, 0, 5}, {}, {640, 360}},                        // straight ahead: the middle
+                        Case{{0, -50, 5}, {}, {640, 0}},                        // far below: the bottom edge
+                        Case{{0, -50, 5}, {70, 150, 70, 40}, {640, 150}},       // held above the bottom inset
+                        Case{{-50, 50, 5}, {70, 150, 70, 40}, {70, 680}}}) {    // top left corner, inset
+    target.transform().SetPosition(c.at);
+    follower._keepInside = c.inside;
+    follower.Place();
+    EXPECT_NEAR(rect.anchoredPosition.x, c.expected.x, 0.5f);
+    EXPECT_NEAR(rect.anchoredPosition.y, c.expected.y, 0.5f);
+  }
 }
 
 TEST_F(FollowersTest, TileFollowerSitsInFrontOfItsTile) {
