@@ -73,6 +73,12 @@ void Drag(World& world, Vector2 from, Vector2 to, int steps, float frame) {
   world.StepFrames(1, frame);
 }
 
+void Wheel(World& world, Vector2 at, float notches, float frame) {
+  InputFeed::MouseMoved(at);
+  InputFeed::MouseWheel(notches);
+  world.StepFrames(1, frame);
+}
+
 void Pinch(World& world, Vector2 center, float factor, int steps, float frame) {
   constexpr int kA = 1000, kB = 1001;  // ids no real finger uses
   auto place = [&](float spread, bool down) {

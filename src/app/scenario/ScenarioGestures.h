@@ -23,6 +23,8 @@ void Tap(World& world, const std::string& path, float frame);
 Vector2 ScreenPointOf(World& world, const std::string& path);
 // The mouse (the first finger) pressed at `from`, moved to `to` over `steps` frames, released there.
 void Drag(World& world, Vector2 from, Vector2 to, int steps, float frame);
+// The pointer moved to `at` and the wheel turned by `notches` (positive: up) for one frame.
+void Wheel(World& world, Vector2 at, float notches, float frame);
 // Two fingers about `center`, 100 px apart, spreading to 100 * factor px over `steps` frames.
 void Pinch(World& world, Vector2 center, float factor, int steps, float frame);
 

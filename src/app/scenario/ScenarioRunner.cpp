@@ -319,6 +319,10 @@ const ScenarioRunner::Command kCommands[] = {
        Vector2 from = ScreenPointOf(g.world, l[2]);
        Drag(g.world, from, from + Vector2{Pixel(l, 3), Pixel(l, 4)}, GestureFrames(l, 5), kFrame);
      }},
+    {"wheel", "wheel X Y NOTCHES", "turns the mouse wheel over a pixel (positive: up), one frame",
+     [](Game& g, const Line& l) {
+       Wheel(g.world, {Pixel(l, 1), Pixel(l, 2)}, static_cast<float>(Number(l[3], "a number of notches", -100, 100)), kFrame);
+     }},
     {"pinch", "pinch X Y FACTOR [FRAMES]", "two fingers spread (or close) about a pixel",
      [](Game& g, const Line& l) {
        float factor = static_cast<float>(Number(l[3], "a factor", 0, 1000));
