@@ -9,6 +9,7 @@
 #include "platform/core/Transform.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/ui/Graphic.h"
+#include "soldier/SolderBuilder.h"
 #include "soldier/Soldier.h"
 #include "soldier/SoldierLevelManager.h"
 #include "ui/GameButtons.h"
@@ -42,17 +43,38 @@ void SoldierUIManager::Start() {
 
 void SoldierUIManager::OnEnable() {
   Build::LevelManager::OnModeChanged.Add(this, &SoldierUIManager::OnModeChanged);
-  if (auto* panel = dynamic_cast<BuildPanelScript*>(_buildPanel.Get()))
+  if (auto* panel = dynamic_cast<BuildPanelScript*>(_buildPanel.Get())) {
     panel->OnSubMenuStateChanged.Add(this, &SoldierUIManager::OnSubMenuStateChanged);
+    panel->PartBuildSelectionChanged.Add(this, &SoldierUIManager::OnPartBuildSelectionChanged);
+  }
 }
 
 void SoldierUIManager::OnDisable() {
   Build::LevelManager::OnModeChanged.Remove(this, &SoldierUIManager::OnModeChanged);
-  if (auto* panel = dynamic_cast<BuildPanelScript*>(_buildPanel.Get()))
+  if (auto* panel = dynamic_cast<BuildPanelScript*>(_buildPanel.Get())) {
     panel->OnSubMenuStateChanged.Remove(this, &SoldierUIManager::OnSubMenuStateChanged);
+    panel->PartBuildSelectionChanged.Remove(this, &SoldierUIManager::OnPartBuildSelectionChanged);
+  }
 }
 
 void SoldierUIManager::OnSubMenuStateChanged(ISubMenuContainer*, bool showing) { SetModeButtonInteraction(!showing); }
+
+void SoldierUIManager::OnPartBuildSelectionChanged(IGunPartBuild* partBuild) {
+  CameraController* controller = _cameraController.Get();
+  Soldier* soldier = _soldier.Get();
+  if (!controller) return;
+  auto* part = dynamic_cast<ItemablePartBuilder*>(partBuild);
+  const IPartBuilderUIDetails* details = part && soldier && soldier->Builder() ? &soldier->Builder()->GetUIDetailsForPartBuilder(part) : nullptr;
+  if (details && details->targetTransform()) {
+    controller->SetCenter(details->targetTransform()->position());
+    if (Transform* point = details->DefaultCameraPoint()) controller->SetBasePosition(point->position());
+  } else if (soldier) {
+    // The part closed: the whole figure again (a new centre forgets the part's base position).
+    controller->SetCenter(soldier->transform().position() + Vector3{0, soldier->Height() / 2, 0});
+    controller->SetRadius(soldier->CameraDistance());
+  }
+  controller->MoveCameraTo(controller->BasePosition(), {});
+}
 
 ShowHideable* SoldierUIManager::PanelOf(Mode mode) const {
   switch (mode) {

@@ -10,6 +10,7 @@
 namespace fs {
 
 class Animator;
+class IGunPartBuild;
 class CameraController;
 class SceneObject;
 class SelectableButton;
@@ -52,6 +53,8 @@ class SoldierUIManager : public Build::UIManager {
   void OnEnable() override;
   void OnDisable() override;
   void OnSubMenuStateChanged(ISubMenuContainer* container, bool showing);
+  // The camera turns to the part whose strip opened, or back to the whole figure when it closed.
+  void OnPartBuildSelectionChanged(IGunPartBuild* partBuild);
 
  private:
   SoldierLevelManager* LevelManager() const;

@@ -121,6 +121,9 @@ TEST_F(BuildPanelTest, ABuilderWithoutItemPartsOrWithoutABuilderShowsAnEmptyPane
 TEST_F(BuildPanelTest, APartWithoutVariantsOpensAnEmptyStripThatDragsAndCloses) {
   GoTypePartBuilder& part = EmptyPart("Sling");
   InitAndShow(builder);
+  panel->Init(builder);  // once only: no second strip
+  Step(10);
+  EXPECT_EQ(panel->buildPartScrollPanels().size(), 1u);
   Button* button = panel->GetButtonForPartBuilder(&part);
   ASSERT_NE(button, nullptr);
   EXPECT_TRUE(button->sceneObject().activeSelf());

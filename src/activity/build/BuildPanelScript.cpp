@@ -86,6 +86,9 @@ ItemablePartBuilder* BuildPanelScript::CurrentActiveItemableItemablePartBuilder(
 // ---- initialisation ----
 
 void BuildPanelScript::Init(IBuilder* builder) {
+  // Once: a second call would make every strip and button twice.
+  if (_initialized || _initializing) return;
+  _initializing = true;
   _builder = dynamic_cast<Component*>(builder);
   sceneObject().SetActive(true);
   StartRoutine(InitRoutine());
@@ -130,6 +133,7 @@ Routine BuildPanelScript::InitRoutine() {
   }};
   for (BuildPartScrollPanel* strip : buildPartScrollPanels()) strip->sceneObject().SetActive(false);
   _initialized = true;
+  _initializing = false;
   OnInitialized.Invoke();
   if (_showWhenInitialized) {
     _showWhenInitialized = false;

@@ -52,7 +52,7 @@ class BuildPanelScript : public ShowHideable, public ISubMenuContainer, public I
   BuildPanelScript(const BuildPanelScript& o);
 
   // Makes one strip per item part builder (one a frame) and their buttons; the panel ends inactive.
-  // The builder's component must live as long as the panel.
+  // Once only (later calls are ignored); the builder's component must live as long as the panel.
   void Init(IBuilder* builder);
   bool Initialized() const { return _initialized; }
   IBuilder* builder() const;
@@ -115,6 +115,7 @@ class BuildPanelScript : public ShowHideable, public ISubMenuContainer, public I
   void AskToSave(std::function<void(bool asked)> onComplete);
 
   bool _initialized = false;
+  bool _initializing = false;
   bool _showWhenInitialized = false;
   std::function<void()> _showWhenInitializedDone;
   Ref<Component> _builder;  // the IBuilder
