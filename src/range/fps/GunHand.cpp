@@ -2,6 +2,9 @@
 
 #include "core/LateCall.h"
 #include "mechanics/gun/GunWithMagazine.h"
+#include "mechanics/MagazineHolder.h"
+#include "mechanics/MechanicsUtils.h"
+#include "mechanics/MechanismTrace.h"
 #include "motion/TransformRoutine.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Errors.h"
@@ -104,6 +107,7 @@ Routine GunHand::ReloadRoutine() {
     while (_aiming) co_await NextFrame{};
   }
   if (_fpsGun && _fpsGun->Attacking()) StopAttacking();
+  PlayMagazineSound(false);
   if (_anim) {
     _anim->SetTrigger(RELOAD_TRIGGER);
     co_await WaitUntil{[this] { return InState(RELOAD_STATE) && StateTime() >= REFILL_AT; }};
@@ -114,6 +118,7 @@ Routine GunHand::ReloadRoutine() {
 }
 
 void GunHand::Refill() {
+  PlayMagazineSound(true);
   // Whatever the refill meets, the hands are free again afterwards.
   try {
     if (_fpsGun && _fpsGun->AbleToReload()) _fpsGun->Reload();
@@ -121,6 +126,15 @@ void GunHand::Refill() {
     Debug::LogWarning(std::string("GunHand: the reload did not refill: ") + e.what());
   }
   _reloading = false;
+}
+
+void GunHand::PlayMagazineSound(bool in) {
+  Gun* gun = _fpsGun ? _fpsGun->GetGun() : nullptr;
+  const auto* holder = gun ? dynamic_cast<const MagazineHolder*>(gun->BulletProvideHolder()) : nullptr;
+  const AudioClip* clip = !holder ? nullptr : in ? holder->magInSound.Get() : holder->magOutSound.Get();
+  if (!clip) return;
+  Utils::PlaySound(clip);
+  MechanismTrace::Record(*holder, "sound", in ? "magazine in" : "magazine out");
 }
 
 void GunHand::OnDisable() {
