@@ -21,8 +21,11 @@ SceneObject& RequireObject(World& world, const std::string& path);  // Expectati
 void Tap(World& world, const std::string& path, float frame);
 // Where an object is on the screen: a widget's middle, or a world object through the main camera.
 Vector2 ScreenPointOf(World& world, const std::string& path);
-// The mouse (the first finger) pressed at `from`, moved to `to` over `steps` frames, released there.
-void Drag(World& world, Vector2 from, Vector2 to, int steps, float frame);
+// The mouse (the first finger) pressed at `from`, moved to `to` over `steps` frames, released there;
+// `button` 1 drags with the right button instead.
+void Drag(World& world, Vector2 from, Vector2 to, int steps, float frame, int button = 0);
+// The mouse wheel turned by `delta` notches (forward positive) for one frame.
+void Wheel(World& world, float delta, float frame);
 // Two fingers about `center`, 100 px apart, spreading to 100 * factor px over `steps` frames.
 void Pinch(World& world, Vector2 center, float factor, int steps, float frame);
 
