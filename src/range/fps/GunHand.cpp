@@ -2,6 +2,7 @@
 
 #include "core/LateCall.h"
 #include "mechanics/gun/GunWithMagazine.h"
+#include "mechanics/gun/GunWithoutMagazine.h"
 #include "mechanics/MagazineHolder.h"
 #include "mechanics/MechanicsUtils.h"
 #include "mechanics/MechanismTrace.h"
@@ -107,7 +108,7 @@ Routine GunHand::ReloadRoutine() {
     while (_aiming) co_await NextFrame{};
   }
   if (_fpsGun && _fpsGun->Attacking()) StopAttacking();
-  PlayMagazineSound(false);
+  PlayReloadSound(false);
   if (_anim) {
     _anim->SetTrigger(RELOAD_TRIGGER);
     co_await WaitUntil{[this] { return InState(RELOAD_STATE) && StateTime() >= REFILL_AT; }};
@@ -118,7 +119,7 @@ Routine GunHand::ReloadRoutine() {
 }
 
 void GunHand::Refill() {
-  PlayMagazineSound(true);
+  PlayReloadSound(true);
   // Whatever the refill meets, the hands are free again afterwards.
   try {
     if (_fpsGun && _fpsGun->AbleToReload()) _fpsGun->Reload();
@@ -128,13 +129,21 @@ void GunHand::Refill() {
   _reloading = false;
 }
 
-void GunHand::PlayMagazineSound(bool in) {
+void GunHand::PlayReloadSound(bool in) {
   Gun* gun = _fpsGun ? _fpsGun->GetGun() : nullptr;
-  const auto* holder = gun ? dynamic_cast<const MagazineHolder*>(gun->BulletProvideHolder()) : nullptr;
-  const AudioClip* clip = !holder ? nullptr : in ? holder->magInSound.Get() : holder->magOutSound.Get();
-  if (!clip) return;
-  Utils::PlaySound(clip);
-  MechanismTrace::Record(*holder, "sound", in ? "magazine in" : "magazine out");
+  if (!gun) return;
+  if (const auto* holder = dynamic_cast<const MagazineHolder*>(gun->BulletProvideHolder())) {
+    if (const AudioClip* clip = in ? holder->magInSound.Get() : holder->magOutSound.Get()) {
+      Utils::PlaySound(clip);
+      MechanismTrace::Record(*holder, "sound", in ? "magazine in" : "magazine out");
+    }
+    return;
+  }
+  auto* internalFeed = dynamic_cast<GunWithoutMagazine*>(gun);
+  AudioSource* shellIn = internalFeed && in ? internalFeed->ammoInSound.Get() : nullptr;
+  if (!shellIn) return;
+  shellIn->PlayOneShot(shellIn->clip.Get());
+  MechanismTrace::Record(*gun, "sound", "ammo in");
 }
 
 void GunHand::OnDisable() {
