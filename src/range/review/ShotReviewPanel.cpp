@@ -152,9 +152,13 @@ void ShotReviewPanel::BuildPlot(SceneObject& card) {
   // The legend under the plot.
   SceneObject& legend = UiBuilder::Child(card, "Legend");
   UiBuilder::Place(legend, {0, 1}, {0, 1}, {30 + kPlotSize.x / 2, -92 - kPlotSize.y - 26}, {kPlotSize.x, 28});
-  const std::pair<PartType, const char*> keys[] = {{PartType::Head, "Head"}, {PartType::Center, "Centre"}, {PartType::Other, "Other"}};
-  float x = 8;
-  for (auto [zone, name] : keys) {
+  const struct {
+    PartType zone;
+    const char* name;
+    float width;  // of the key and its text
+  } keys[] = {{PartType::Head, "Head", 70}, {PartType::Center, "Centre", 84}, {PartType::Other, "Other", 70}};
+  float x = 6;
+  for (auto [zone, name, width] : keys) {
     SceneObject& dot = UiBuilder::Child(legend, name);
     UiBuilder::Place(dot, {0, 0.5f}, {0, 0.5f}, {x + kMark / 2, 0}, {kMark, kMark});
     auto& img = dot.AddComponent<Image>();
@@ -165,7 +169,7 @@ void ShotReviewPanel::BuildPlot(SceneObject& card) {
     SceneObject& text = UiBuilder::Child(legend, (std::string(name) + "Text").c_str());
     UiBuilder::Place(text, {0, 0.5f}, {0, 0.5f}, {x + kMark + 6 + 30, 0}, {60, 28});
     UiBuilder::AddLabel(text, 18, kCaption, name).alignment = TextAnchor::MiddleLeft;
-    x += 76;
+    x += width;
   }
 }
 
