@@ -32,7 +32,10 @@ class LaneDirector : public Component {
 
  protected:
   void Update() override {
-    if (done) return Hurt();
+    if (done) {
+      KeepHoles();
+      return Hurt();
+    }
     if (Time::time() < 1.0) return;
     auto* manager = GamePlay::TargetManagerScript::instance.Get();
     if (!manager) return;
@@ -41,6 +44,13 @@ class LaneDirector : public Component {
     for (GamePlay::Target* t : manager->Targets())
       if (auto* timed = dynamic_cast<GamePlay::TimeoutTarget*>(t)) timed->SetTimeOut(1e6f);  // they stay up
     if (Time::time() < 1.6) return;  // let the new ones rise
+    KeepHoles();
+    manager->StopCreating();  // the picture keeps what is up
+    done = true;
+  }
+  // Each hole removes itself 20 s after it was made, and the frames are timed in real time: a run
+  // slower than about 50 ms a frame outlives the first holes, so they are shot again as they go.
+  static void KeepHoles() {
     auto* left = SceneObject::Find("Lane/WallLeft")->GetComponent<GamePlay::BulletHoleDamagable>();
     auto* right = SceneObject::Find("Lane/WallRight")->GetComponent<GamePlay::BulletHoleDamagable>();
     for (int i = 0; i < 200 && left->HoleCount() + right->HoleCount() < 50; ++i) {
@@ -48,8 +58,6 @@ class LaneDirector : public Component {
       Vector3 from{side * 2.6f, 0.4f + 0.06f * static_cast<float>(i % 17), 3.0f + 0.4f * static_cast<float>(i / 2)};
       GamePlay::Shoot(Ray(from, Vector3{side, 0.05f, 0.3f}.normalized()));
     }
-    manager->StopCreating();  // the picture keeps what is up
-    done = true;
   }
   void Hurt() {
     auto* manager = GamePlay::TargetManagerScript::instance.Get();
@@ -98,8 +106,8 @@ int main(int argc, char** argv) {
   for (auto* surface : SceneObject::Find("Lane")->GetComponentsInChildren<GamePlay::BulletHoleDamagable>())
     holes += surface->HoleCount();
   auto* manager = GamePlay::TargetManagerScript::instance.Get();
-  std::printf("{\"frames\":%d,\"msPerFrame\":%.2f,\"targetsUp\":%zu,\"holes\":%d}\n", ran, ms / ran,
-              manager ? manager->Targets().size() : 0, holes);
+  std::printf("{\"frames\":%d,\"msPerFrame\":%.2f,\"targetsUp\":%zu,\"holes\":%d,\"gameSeconds\":%.1f}\n", ran,
+              ms / ran, manager ? manager->Targets().size() : 0, holes, Time::time());
   world.SendApplicationQuit();
   return 0;
 }

@@ -61,15 +61,15 @@ Vector2 ScreenPointOf(World& world, const std::string& path) {
   return {s.x, s.y};
 }
 
-void Drag(World& world, Vector2 from, Vector2 to, int steps, float frame) {
+void Drag(World& world, Vector2 from, Vector2 to, int steps, float frame, int button) {
   InputFeed::MouseMoved(from);
-  InputFeed::MouseButton(0, true);
+  InputFeed::MouseButton(button, true);
   world.StepFrames(1, frame);
   for (int i = 1; i <= steps; ++i) {
     InputFeed::MouseMoved(Vector2::Lerp(from, to, static_cast<float>(i) / static_cast<float>(steps)));
     world.StepFrames(1, frame);
   }
-  InputFeed::MouseButton(0, false);
+  InputFeed::MouseButton(button, false);
   world.StepFrames(1, frame);
 }
 

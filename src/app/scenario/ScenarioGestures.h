@@ -21,8 +21,9 @@ SceneObject& RequireObject(World& world, const std::string& path);  // Expectati
 void Tap(World& world, const std::string& path, float frame);
 // Where an object is on the screen: a widget's middle, or a world object through the main camera.
 Vector2 ScreenPointOf(World& world, const std::string& path);
-// The mouse (the first finger) pressed at `from`, moved to `to` over `steps` frames, released there.
-void Drag(World& world, Vector2 from, Vector2 to, int steps, float frame);
+// The mouse (the first finger) pressed at `from`, moved to `to` over `steps` frames, released there;
+// `button` 1 drags with the right button instead.
+void Drag(World& world, Vector2 from, Vector2 to, int steps, float frame, int button = 0);
 // The pointer moved to `at` and the wheel turned by `notches` (positive: up) for one frame.
 void Wheel(World& world, Vector2 at, float notches, float frame);
 // Two fingers about `center`, 100 px apart, spreading to 100 * factor px over `steps` frames.

@@ -21,6 +21,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Random.h"
+#include "platform/core/Transform.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/data/Resources.h"
@@ -319,6 +320,10 @@ const ScenarioRunner::Command kCommands[] = {
        Vector2 from = ScreenPointOf(g.world, l[2]);
        Drag(g.world, from, from + Vector2{Pixel(l, 3), Pixel(l, 4)}, GestureFrames(l, 5), kFrame);
      }},
+    {"drag right", "drag right X1 Y1 X2 Y2 [FRAMES]", "drags with the right mouse button from one pixel to another",
+     [](Game& g, const Line& l) {
+       Drag(g.world, {Pixel(l, 2), Pixel(l, 3)}, {Pixel(l, 4), Pixel(l, 5)}, GestureFrames(l, 6), kFrame, 1);
+     }},
     {"wheel", "wheel X Y NOTCHES", "turns the mouse wheel over a pixel (positive: up), one frame",
      [](Game& g, const Line& l) {
        Wheel(g.world, {Pixel(l, 1), Pixel(l, 2)}, static_cast<float>(Number(l[3], "a number of notches", -100, 100)), kFrame);
@@ -392,6 +397,17 @@ const ScenarioRunner::Command kCommands[] = {
        bool want = TrueOrFalse(l[3], "expect active PATH true|false");
        bool got = RequireObject(g.world, l[2]).activeInHierarchy();
        if (got != want) throw ExpectationFailed("'" + l[2] + "' is " + (got ? "active" : "inactive"));
+     }},
+    {"expect rotation", "expect rotation PATH X Y Z", "the object's world rotation in degrees, as print object gives it",
+     [](Game& g, const Line& l) {
+       Vector3 got = RequireObject(g.world, l[2]).transform().eulerAngles();
+       const float axes[3] = {got.x, got.y, got.z};
+       for (size_t i = 0; i < 3; ++i) {
+         double want = Number(l[3 + i], "an angle", -360, 360);
+         double off = std::fmod(std::fabs(static_cast<double>(axes[i]) - want), 360.0);
+         if (std::min(off, 360 - off) > 0.01)
+           throw ExpectationFailed("'" + l[2] + "' is turned " + ObjectStateJson(RequireObject(g.world, l[2])));
+       }
      }},
     {"expect exists", "expect exists PATH", "an object is at PATH",
      [](Game& g, const Line& l) {

@@ -72,7 +72,11 @@ void FPSGun::Shoot() {
   _gun->PlaySoundAtShootIfCan();
   if (BoltCarrier* carrier = _gun->boltCarrier(); carrier && carrier->_autoLoadBullet) carrier->EjectShellOrBulletCorFPS();
   if (!isCamera)
-    if (Camera* camera = Camera::main()) GamePlay::Shoot(camera->ViewportPointToRay({0.5f, 0.5f, 0}));
+    if (Camera* camera = Camera::main()) {
+      std::optional<fs::RaycastHit> hit = Cast(camera->ViewportPointToRay({0.5f, 0.5f, 0}));
+      ShotLanded.Invoke(hit ? &*hit : nullptr);
+      if (hit) DamageAt(*hit);
+    }
   Shooted.Invoke();
 }
 

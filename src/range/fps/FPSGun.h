@@ -8,6 +8,10 @@
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 
+namespace fs {
+struct RaycastHit;
+}
+
 namespace fs::GamePlay {
 
 class FPSGun : public Component {
@@ -16,6 +20,8 @@ class FPSGun : public Component {
 
   Event<> Shooted, DryShooted;
   Event<> BulletsChanged;  // the bullet label follows it
+  // Each shot's ray, before it deals its damage: what it met (nullptr: nothing on the bullet layers).
+  Event<const fs::RaycastHit*> ShotLanded;
 
   int MaxBullet = 0;
   int CurrentBullet = 0;

@@ -2,6 +2,10 @@
 
 #include "core/LateCall.h"
 #include "mechanics/gun/GunWithMagazine.h"
+#include "mechanics/gun/GunWithoutMagazine.h"
+#include "mechanics/MagazineHolder.h"
+#include "mechanics/MechanicsUtils.h"
+#include "mechanics/MechanismTrace.h"
 #include "motion/TransformRoutine.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Errors.h"
@@ -104,6 +108,7 @@ Routine GunHand::ReloadRoutine() {
     while (_aiming) co_await NextFrame{};
   }
   if (_fpsGun && _fpsGun->Attacking()) StopAttacking();
+  PlayReloadSound(false);
   if (_anim) {
     _anim->SetTrigger(RELOAD_TRIGGER);
     co_await WaitUntil{[this] { return InState(RELOAD_STATE) && StateTime() >= REFILL_AT; }};
@@ -114,6 +119,7 @@ Routine GunHand::ReloadRoutine() {
 }
 
 void GunHand::Refill() {
+  PlayReloadSound(true);
   // Whatever the refill meets, the hands are free again afterwards.
   try {
     if (_fpsGun && _fpsGun->AbleToReload()) _fpsGun->Reload();
@@ -121,6 +127,23 @@ void GunHand::Refill() {
     Debug::LogWarning(std::string("GunHand: the reload did not refill: ") + e.what());
   }
   _reloading = false;
+}
+
+void GunHand::PlayReloadSound(bool in) {
+  Gun* gun = _fpsGun ? _fpsGun->GetGun() : nullptr;
+  if (!gun) return;
+  if (const auto* holder = dynamic_cast<const MagazineHolder*>(gun->BulletProvideHolder())) {
+    if (const AudioClip* clip = in ? holder->magInSound.Get() : holder->magOutSound.Get()) {
+      Utils::PlaySound(clip);
+      MechanismTrace::Record(*holder, "sound", in ? "magazine in" : "magazine out");
+    }
+    return;
+  }
+  auto* internalFeed = dynamic_cast<GunWithoutMagazine*>(gun);
+  AudioSource* shellIn = internalFeed && in ? internalFeed->ammoInSound.Get() : nullptr;
+  if (!shellIn) return;
+  shellIn->PlayOneShot(shellIn->clip.Get());
+  MechanismTrace::Record(*gun, "sound", "ammo in");
 }
 
 void GunHand::OnDisable() {

@@ -74,6 +74,9 @@ class GunHand : public Component {
   float StateTime() const;
   Routine ReloadRoutine();
   void Refill();
+  // The gun's own reload sounds: a magazine's out as the reload clip starts and in at the refill;
+  // an internal feed's cartridges going in at the refill.
+  void PlayReloadSound(bool in);
   // Eases the hands and both cameras toward a pose and fields of view.
   void Zoom(const RelativeTransform& pose, float mainFov, float weaponFov, float speed, std::function<void()> done);
 

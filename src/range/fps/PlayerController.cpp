@@ -69,11 +69,14 @@ void PlayerController::Update() {
     _mouseLooking = false;
     return;
   }
-  // The right button looks from wherever it goes down away from the interface.
-  if (Input::GetMouseButtonDown(1)) _mouseLooking = !EventSystem::IsPointerOverUi();
+  // The right button looks from wherever it goes down away from the interface. The pointer's move
+  // in the frame of the press is not a drag (as the look pad's first sample): a cursor that comes
+  // back into the window elsewhere, or a scripted press, would jump the view.
+  const bool pressed = Input::GetMouseButtonDown(1);
+  if (pressed) _mouseLooking = !EventSystem::IsPointerOverUi();
   if (!Input::GetMouseButton(1)) _mouseLooking = false;
   Vector2 delta = panel->Delta();
-  if (_mouseLooking && Time::timeScale() != 0) {
+  if (_mouseLooking && !pressed && Time::timeScale() != 0) {
     // "Mouse X/Y" are pixels times 0.1.
     delta = delta + Vector2{Input::GetAxis("Mouse X"), -Input::GetAxis("Mouse Y")} * (10 * _mouseLookSensitivity);
   }

@@ -52,6 +52,8 @@ void LevelManager::OnGunReady() {
     Debug::LogError("Range: the gun could not be put in the player's hands; the game does not start");
     return;
   }
+  if (GunHand* hand = _player->GetGunHand()) _fpsGun = hand->GetFPSGun();
+  if (_fpsGun) _fpsGun->ShotLanded.Add(this, &LevelManager::OnShotLanded);
   _isGameLoaded = true;
   GameLoaded.Invoke();
   StartTheGame();
@@ -65,6 +67,8 @@ bool LevelManager::LoadStage() {
     return false;
   }
   _game = RangeGame(*level);
+  _gunStats = GunRangeStats::Load(_details.gunId);
+  _previousBest = _gunStats.BestScore(level->LevelNo());
   if (!level->MEnvironmentSetup().Environment().empty()) PutUp(level->MEnvironmentSetup().Environment());
   SceneObject* manager = PutUp(level->MEnvironmentSetup().TargetManagerPref());
   _targetManager = manager ? manager->GetComponent<TargetManagerScript>() : nullptr;
@@ -82,6 +86,7 @@ void LevelManager::StartTheGame() {
   if (!_targetManager || _game.CurrentState() != State::None) return;
   _targetManager->StartCreating();
   _game.Start();
+  _startedAt = Time::time();
   GameStarted.Invoke();
 }
 
@@ -99,6 +104,11 @@ void LevelManager::OnTargetDied(Target* target, Part* part) {
   if (kind != SpecialShot::None) TargetShot.Invoke(target, kind);
 }
 
+void LevelManager::OnShotLanded(const fs::RaycastHit* hit) {
+  if (_game.CurrentState() != State::Playing) return;
+  _review.Record(static_cast<float>(Time::time() - _startedAt), hit ? HitMarkOf(*hit) : std::nullopt);
+}
+
 void LevelManager::OverTheGame(bool win) {
   if (_targetManager) _targetManager->StopCreating();
   if (_player) {
@@ -108,11 +118,14 @@ void LevelManager::OverTheGame(bool win) {
   // The load record's gun is the one whose stage this is; completing refuses a stage already
   // completed, so a replay pays nothing.
   if (_game.IsWon()) _rewardedCoins = ResourceManager::CompleteLevelForGun(_details.gunId, _game.GetLevel());
+  _gunStats.AddRun(_game.GetLevel().LevelNo(), _game.Score(), _review.Shots());
+  GunRangeStats::Store(_details.gunId, _gunStats);
   GameOver.Invoke(win);
   if (win) OnGameOver.Invoke();
 }
 
 void LevelManager::OnDestroy() {
+  if (_fpsGun) _fpsGun->ShotLanded.Remove(this, &LevelManager::OnShotLanded);
   if (_targetManager) {
     _targetManager->TargetDamaged.Remove(this, &LevelManager::OnTargetDamaged);
     _targetManager->TargetDied.Remove(this, &LevelManager::OnTargetDied);

@@ -10,6 +10,8 @@
 #include "platform/core/Event.h"
 #include "range/fps/Player.h"
 #include "range/game/RangeGame.h"
+#include "range/review/GunRangeStats.h"
+#include "range/review/ShotReview.h"
 #include "range/targets/TargetManagerScript.h"
 
 namespace fs::GamePlay {
@@ -44,6 +46,12 @@ class LevelManager : public Component {
   bool IsGameLoaded() const { return _isGameLoaded; }
   int RewardedCoins() const { return _rewardedCoins; }
   TargetManagerScript* GetTargetManager() const { return _targetManager.Get(); }
+  // Every round fired while the game ran, and where it landed.
+  const ShotReview& Review() const { return _review; }
+  // The gun's kept statistics: as they were before this game until it ends, with it after.
+  const GunRangeStats& GunStats() const { return _gunStats; }
+  // The stage's best score before this game (none: never played).
+  std::optional<int> PreviousBest() const { return _previousBest; }
 
   // Targets start coming and the game (and its clock) runs.
   void StartTheGame();
@@ -62,13 +70,19 @@ class LevelManager : public Component {
   void OnTargetDamaged(Target* target, Part* part);
   void OnTargetDied(Target* target, Part* part);
   void OverTheGame(bool win);
+  void OnShotLanded(const fs::RaycastHit* hit);
 
   ShootingRangeLoadDetails _details;
   RangeGame _game;
   Ref<TargetManagerScript> _targetManager;
   Ref<Gun> _gun;
+  Ref<FPSGun> _fpsGun;
   bool _isGameLoaded = false;
   int _rewardedCoins = 0;
+  double _startedAt = 0;
+  ShotReview _review;
+  GunRangeStats _gunStats;
+  std::optional<int> _previousBest;
 };
 
 }  // namespace fs::GamePlay

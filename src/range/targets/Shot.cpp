@@ -6,8 +6,12 @@
 
 namespace fs::GamePlay {
 
+std::optional<fs::RaycastHit> Cast(const Ray& ray, float maxDistance) {
+  return Physics::Raycast(ray, maxDistance, Constants::BULLET_BLOCKER_MASK, QueryTriggerInteraction::Ignore);
+}
+
 std::optional<fs::RaycastHit> Shoot(const Ray& ray, float maxDistance) {
-  auto hit = Physics::Raycast(ray, maxDistance, Constants::BULLET_BLOCKER_MASK, QueryTriggerInteraction::Ignore);
+  auto hit = Cast(ray, maxDistance);
   if (hit) DamageAt(*hit);
   return hit;
 }

@@ -9,6 +9,8 @@
 
 namespace fs::GamePlay {
 
+// What the ray meets first on the bullet layers within maxDistance, with no damage dealt.
+std::optional<fs::RaycastHit> Cast(const Ray& ray, float maxDistance = Physics::Infinity);
 // The hit, if the ray met anything within maxDistance (damaged or not).
 std::optional<fs::RaycastHit> Shoot(const Ray& ray, float maxDistance = Physics::Infinity);
 // Tells the damagable components of the hit object about the hit; false when there is none.
