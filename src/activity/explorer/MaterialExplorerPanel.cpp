@@ -267,7 +267,10 @@ void MaterialExplorerPanel::AskToWatchVideo() {
   if (!selected) return;
   std::shared_ptr<ITextureItem> item = _textureBuild->Textures()[_textureBuild->Selected()];
   PopUpTexts* texts = OrCatalogue(confirmPopUpData.Get(), &ResourceManager::defaultConfirmPopup);
-  if (!texts) return;
+  if (!texts) {
+    Debug::LogWarning("Material explorer: no texts to offer a video for '" + item->Name() + "'");
+    return;
+  }
   Ref<MaterialExplorerPanel> self(this);
   SharedQuestions::Ask(*texts, item->Name(), [self, item](bool yes) {
     if (!yes) return;
