@@ -56,6 +56,7 @@ void ColorSwatchPanel::SetViewModel(const ColorItems* colors) {
       break;
     }
     SceneObject& made = Instantiate(*tmpl, &parent->transform());
+    made.SetName(tmpl->name() + std::to_string(colorTileUis.size()));  // "Swatch0", "Swatch1"...: a path each
     made.transform().SetLocalScale(Vector3::one());
     made.transform().SetLocalPosition(Vector3::zero());
     made.SetActive(true);

@@ -11,8 +11,10 @@
 #include "platform/core/Errors.h"
 #include "platform/core/Quaternion.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Transform.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/ui/NumberFormat.h"
 
 namespace fs {
 
@@ -27,6 +29,15 @@ PopUpTexts* OrCatalogue(PopUpTexts* configured, PopUpTexts* (*fallback)()) {
 
 void MaterialExplorerPanel::Awake() {
   if (!Showing()) SetActiveButtons(false);
+}
+
+void MaterialExplorerPanel::LateUpdate() {
+  Camera* camera = ringCamera.Get();
+  RectTransform* viewport = ringViewport.Get();
+  if (!camera || !viewport || Screen::width() <= 0 || Screen::height() <= 0) return;
+  Rect r = viewport->screenRect();
+  const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+  camera->rect = Rect{r.x / w, r.y / h, r.width / w, r.height / h};
 }
 
 void MaterialExplorerPanel::OnDestroy() {
@@ -94,6 +105,7 @@ void MaterialExplorerPanel::MatchTiles() {
       break;
     }
     SceneObject& made = Instantiate(*tmpl, &sceneObject().transform());
+    made.SetName(tmpl->name() + std::to_string(_tileList.size()));  // "ColorTile0"...: a path each
     made.SetActive(true);
     ColorPatternUI* tile = made.GetComponent<ColorPatternUI>();
     if (!tile) {
@@ -119,7 +131,8 @@ void MaterialExplorerPanel::MatchTiles() {
     }
 }
 
-// Symmetric about the preview's left (180 degrees), stepAngle apart, `radius` out.
+// Symmetric about the preview's left (180 degrees), stepAngle apart, `radius` out, in the explorer's
+// own plane (the preview may be turned to show its pattern).
 void MaterialExplorerPanel::LayOutRing() {
   Transform& centre = textureMeshRenderer ? textureMeshRenderer->transform() : transform();
   const size_t n = _tileList.size();
@@ -128,7 +141,7 @@ void MaterialExplorerPanel::LayOutRing() {
     ColorPatternUI* tile = _tileList[i].Get();
     if (!tile) continue;
     Quaternion turn = Quaternion::AngleAxis(first + stepAngle * static_cast<float>(i), Vector3{0, 0, 1});
-    tile->transform().SetPosition(centre.position() + centre.rotation() * (turn * Vector3{radius, 0, 0}));
+    tile->transform().SetPosition(centre.position() + transform().rotation() * (turn * Vector3{radius, 0, 0}));
   }
 }
 
@@ -200,6 +213,10 @@ void MaterialExplorerPanel::RefreshTexturePreview() {
     if (preview->sharedMaterial != edited->sharedMaterial) preview->SetMaterial(edited->sharedMaterial);
   }
   SetLocked(Locked());
+  ITextureItem* item = SelectedTexture();
+  if (Label* name = patternNameTxt.Get()) name->text = item ? item->Name() : "";
+  if (Label* price = unlockPriceTxt.Get())
+    price->text = item && item->LockDetails() ? "Unlock  " + FormatN0(item->LockDetails()->Coins()) : "Unlock";
 }
 
 void MaterialExplorerPanel::StepPattern(int step) {
@@ -386,6 +403,10 @@ FS_REGISTER_COMPONENT(MaterialExplorerPanel) {
       .Field("unlockBtn", &MaterialExplorerPanel::unlockBtn)
       .Field("lockEffectGO", &MaterialExplorerPanel::lockEffectGO)
       .Field("controls", &MaterialExplorerPanel::controls)
+      .Field("patternNameTxt", &MaterialExplorerPanel::patternNameTxt)
+      .Field("unlockPriceTxt", &MaterialExplorerPanel::unlockPriceTxt)
+      .Field("ringCamera", &MaterialExplorerPanel::ringCamera)
+      .Field("ringViewport", &MaterialExplorerPanel::ringViewport)
       .Field("confirmPopUpData", &MaterialExplorerPanel::confirmPopUpData)
       .Field("noAds", &MaterialExplorerPanel::noAds);
   type.Operation("Save", &MaterialExplorerPanel::Save)

@@ -18,6 +18,9 @@
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
 #include "platform/render/Renderers.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "ui/ShowHideable.h"
 
@@ -40,6 +43,10 @@ class MaterialExplorerPanel : public Component, public IShowHideable, public IBo
   Ref<Button> applyBtn, revertBtn, unlockBtn;
   Ref<SceneObject> lockEffectGO;  // optional
   Ref<SceneObject> controls;      // optional: the strip of arrows and buttons, shown with the explorer
+  Ref<Label> patternNameTxt, unlockPriceTxt;  // optional: the pattern's name, its price ("1,500")
+  // Optional: the camera that shows the ring draws into this widget's rectangle of the screen.
+  Ref<Camera> ringCamera;
+  Ref<RectTransform> ringViewport;
   Ref<PopUpTexts> confirmPopUpData, noAds;
 
   MaterialExplorerPanel() = default;
@@ -47,7 +54,8 @@ class MaterialExplorerPanel : public Component, public IShowHideable, public IBo
       : Component(o), IShowHideable(o), IBottomClearable(), IColorSwatchPanelProvider(o),
         textureMeshRenderer(o.textureMeshRenderer), colorTemplate(o.colorTemplate), stepAngle(o.stepAngle),
         radius(o.radius), colorSwatchPanels(o.colorSwatchPanels), applyBtn(o.applyBtn), revertBtn(o.revertBtn),
-        unlockBtn(o.unlockBtn), lockEffectGO(o.lockEffectGO), controls(o.controls), confirmPopUpData(o.confirmPopUpData),
+        unlockBtn(o.unlockBtn), lockEffectGO(o.lockEffectGO), controls(o.controls), patternNameTxt(o.patternNameTxt),
+        unlockPriceTxt(o.unlockPriceTxt), ringCamera(o.ringCamera), ringViewport(o.ringViewport), confirmPopUpData(o.confirmPopUpData),
         noAds(o.noAds) {}
 
   fs::MaterialBuilder* MaterialBuilder() const { return _materialBuilder.Get(); }
@@ -94,6 +102,7 @@ class MaterialExplorerPanel : public Component, public IShowHideable, public IBo
 
  protected:
   void Awake() override;
+  void LateUpdate() override;
   void OnDestroy() override;
 
  private:
