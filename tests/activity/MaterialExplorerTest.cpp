@@ -105,6 +105,21 @@ TEST_F(MaterialExplorerTest, FourTilesRingThePreviewSymmetricallyAboutItsLeft) {
     if (degrees < 0) degrees += 360;
     EXPECT_NEAR(degrees, expected[i], 1e-3) << i;
   }
+  // Turning, the ring brings an open tile round to the left and goes back when it closes.
+  auto angleOf = [&](size_t i) {
+    Vector3 offset = explorer.tiles()[i]->transform().position() - Vector3{10, 0, 0};
+    float degrees = std::atan2(offset.y, offset.x) * Mathf::Rad2Deg;
+    return degrees < 0 ? degrees + 360 : degrees;
+  };
+  explorer.ringTurnSpeed = 600;
+  explorer.Show(false, {});
+  explorer.SetSelected(0);
+  Step(10);
+  EXPECT_NEAR(angleOf(0), 180, 1e-3);
+  EXPECT_NEAR(angleOf(3), 270, 1e-3);
+  explorer.SetSelected(std::nullopt);
+  Step(10);
+  EXPECT_NEAR(angleOf(0), 135, 1e-3);
   EXPECT_EQ(explorer.tiles()[1]->colorBuild(), explorer.colorBuilds()[1].get());
   EXPECT_EQ(explorer.tiles()[1]->meshRenderer->material().GetColor("_Color"), (Color{0.4f, 0.3f, 0.2f}))
       << "a tile's preview shows its build's colour";

@@ -104,6 +104,7 @@ void ColorSwatchPanel::OnColorClicked(ColorTileUI* tile) {
 
 void ColorSwatchPanel::Show(bool animate, std::function<void()> onFinished) {
   sceneObject().SetActive(true);
+  transform().SetAsLastSibling();  // over a pooled panel that is still hiding
   if (!animate) {
     if (onFinished) onFinished();
     return;

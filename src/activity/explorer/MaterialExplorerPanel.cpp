@@ -9,9 +9,11 @@
 #include "economy/SharedQuestions.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Errors.h"
+#include "platform/core/Mathf.h"
 #include "platform/core/Quaternion.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Screen.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/ui/NumberFormat.h"
@@ -32,6 +34,13 @@ void MaterialExplorerPanel::Awake() {
 }
 
 void MaterialExplorerPanel::LateUpdate() {
+  float target = _selected && ringTurnSpeed > 0 ? 180 - RingAngle(static_cast<size_t>(*_selected)) : 0;
+  if (_ringTurn != target) {
+    _ringTurn = Mathf::MoveTowards(_ringTurn, target, ringTurnSpeed * Time::deltaTime());
+    LayOutRing();
+  }
+  if (MeshRenderer* preview = textureMeshRenderer.Get(); preview && previewSpinSpeed != 0)
+    preview->transform().Rotate(transform().up(), previewSpinSpeed * Time::deltaTime(), Space::World);
   Camera* camera = ringCamera.Get();
   RectTransform* viewport = ringViewport.Get();
   if (!camera || !viewport || Screen::width() <= 0 || Screen::height() <= 0) return;
@@ -133,14 +142,17 @@ void MaterialExplorerPanel::MatchTiles() {
 
 // Symmetric about the preview's left (180 degrees), stepAngle apart, `radius` out, in the explorer's
 // own plane (the preview may be turned to show its pattern).
+float MaterialExplorerPanel::RingAngle(size_t tile) const {
+  const size_t n = _tileList.size();
+  return (360 - stepAngle * static_cast<float>(n > 0 ? n - 1 : 0)) / 2 + stepAngle * static_cast<float>(tile);
+}
+
 void MaterialExplorerPanel::LayOutRing() {
   Transform& centre = textureMeshRenderer ? textureMeshRenderer->transform() : transform();
-  const size_t n = _tileList.size();
-  const float first = (360 - stepAngle * static_cast<float>(n > 0 ? n - 1 : 0)) / 2;
-  for (size_t i = 0; i < n; ++i) {
+  for (size_t i = 0; i < _tileList.size(); ++i) {
     ColorPatternUI* tile = _tileList[i].Get();
     if (!tile) continue;
-    Quaternion turn = Quaternion::AngleAxis(first + stepAngle * static_cast<float>(i), Vector3{0, 0, 1});
+    Quaternion turn = Quaternion::AngleAxis(RingAngle(i) + _ringTurn, Vector3{0, 0, 1});
     tile->transform().SetPosition(centre.position() + transform().rotation() * (turn * Vector3{radius, 0, 0}));
   }
 }
@@ -407,6 +419,8 @@ FS_REGISTER_COMPONENT(MaterialExplorerPanel) {
       .Field("unlockPriceTxt", &MaterialExplorerPanel::unlockPriceTxt)
       .Field("ringCamera", &MaterialExplorerPanel::ringCamera)
       .Field("ringViewport", &MaterialExplorerPanel::ringViewport)
+      .Field("ringTurnSpeed", &MaterialExplorerPanel::ringTurnSpeed)
+      .Field("previewSpinSpeed", &MaterialExplorerPanel::previewSpinSpeed)
       .Field("confirmPopUpData", &MaterialExplorerPanel::confirmPopUpData)
       .Field("noAds", &MaterialExplorerPanel::noAds);
   type.Operation("Save", &MaterialExplorerPanel::Save)

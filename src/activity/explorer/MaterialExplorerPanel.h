@@ -47,6 +47,10 @@ class MaterialExplorerPanel : public Component, public IShowHideable, public IBo
   // Optional: the camera that shows the ring draws into this widget's rectangle of the screen.
   Ref<Camera> ringCamera;
   Ref<RectTransform> ringViewport;
+  // Turning: the ring brings the open tile round to the preview's left, and the preview spins slowly
+  // (degrees per second; 0 keeps both still).
+  float ringTurnSpeed = 0;
+  float previewSpinSpeed = 0;
   Ref<PopUpTexts> confirmPopUpData, noAds;
 
   MaterialExplorerPanel() = default;
@@ -55,7 +59,8 @@ class MaterialExplorerPanel : public Component, public IShowHideable, public IBo
         textureMeshRenderer(o.textureMeshRenderer), colorTemplate(o.colorTemplate), stepAngle(o.stepAngle),
         radius(o.radius), colorSwatchPanels(o.colorSwatchPanels), applyBtn(o.applyBtn), revertBtn(o.revertBtn),
         unlockBtn(o.unlockBtn), lockEffectGO(o.lockEffectGO), controls(o.controls), patternNameTxt(o.patternNameTxt),
-        unlockPriceTxt(o.unlockPriceTxt), ringCamera(o.ringCamera), ringViewport(o.ringViewport), confirmPopUpData(o.confirmPopUpData),
+        unlockPriceTxt(o.unlockPriceTxt), ringCamera(o.ringCamera), ringViewport(o.ringViewport), ringTurnSpeed(o.ringTurnSpeed),
+        previewSpinSpeed(o.previewSpinSpeed), confirmPopUpData(o.confirmPopUpData),
         noAds(o.noAds) {}
 
   fs::MaterialBuilder* MaterialBuilder() const { return _materialBuilder.Get(); }
@@ -128,6 +133,8 @@ class MaterialExplorerPanel : public Component, public IShowHideable, public IBo
   std::vector<std::shared_ptr<ColorBuildDecorator>> _colorBuilds;
   std::shared_ptr<TextureBuildDecorator> _textureBuild;
   std::optional<int> _selected;
+  float RingAngle(size_t tile) const;  // degrees about the forward axis, before turning
+  float _ringTurn = 0;
   std::vector<std::shared_ptr<IColorBuild>> _subscribedColors;
   std::shared_ptr<ITextureBuild> _subscribedTexture;
 };
