@@ -29,13 +29,13 @@ void ColorPatternUI::OnClickButton() {
   if (_interaction) _onClick.Invoke(this);
 }
 
-void ColorPatternUI::SetColorBuild(IColorBuild* build) {
+void ColorPatternUI::SetColorBuild(std::shared_ptr<IColorBuild> build) {
   if (build == _colorBuild) return;
   if (_colorBuild) _colorBuild->OnSelectionChanged().Remove(this, &ColorPatternUI::ShowSelection);
-  _colorBuild = build;
-  if (!build) return;
-  ShowSelection(build->selected());
-  build->OnSelectionChanged().Add(this, &ColorPatternUI::ShowSelection);
+  _colorBuild = std::move(build);
+  if (!_colorBuild) return;
+  ShowSelection(_colorBuild->selected());
+  _colorBuild->OnSelectionChanged().Add(this, &ColorPatternUI::ShowSelection);
 }
 
 void ColorPatternUI::ShowSelection(int index) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "activity/explorer/ColorSwatchPanel.h"
 #include "activity/explorer/ExplorerContracts.h"
@@ -28,8 +29,9 @@ class ColorPatternUI : public Component, public IRadioTile {
       : Component(o), IRadioTile(o), selectedGm(o.selectedGm), meshRenderer(o.meshRenderer), viewCamera(o.viewCamera),
         _interaction(o._interaction) {}
 
-  IColorBuild* colorBuild() const { return _colorBuild; }
-  void SetColorBuild(IColorBuild* build);
+  IColorBuild* colorBuild() const { return _colorBuild.get(); }
+  // Shared with the explorer, so the tile can always let go of the build it listens to.
+  void SetColorBuild(std::shared_ptr<IColorBuild> build);
   IColorSwatchPanelProvider* colorSwatchPanelProvider() const { return _colorSwatchPanelProvider; }
   void SetColorSwatchPanelProvider(IColorSwatchPanelProvider* provider) { _colorSwatchPanelProvider = provider; }
   ColorSwatchPanel* colorSwatchPanel() const { return _colorSwatchPanel.Get(); }
@@ -56,7 +58,7 @@ class ColorPatternUI : public Component, public IRadioTile {
   Event<IRadioTile*> _onClick;
   IColorSwatchPanelProvider* _colorSwatchPanelProvider = nullptr;
   bool _interaction = true;
-  IColorBuild* _colorBuild = nullptr;
+  std::shared_ptr<IColorBuild> _colorBuild;
   bool _selected = false;
   Ref<ColorSwatchPanel> _colorSwatchPanel;
   EventToken _clickToken;

@@ -76,6 +76,7 @@ void MaterialExplorerPanel::Subscribe(fs::MaterialBuilder* builder, bool on) {
 
 void MaterialExplorerPanel::SetMaterialBuilder(fs::MaterialBuilder* builder) {
   if (builder == _materialBuilder.Get()) return;
+  if (builder) builder->Init();  // a builder that cannot build its lists leaves the explorer as it was
   if (_selected) SetSelected(std::nullopt);
   Subscribe(_materialBuilder.Get(), false);
   _materialBuilder = builder;
@@ -92,7 +93,7 @@ void MaterialExplorerPanel::MakeDecorators() {
   for (auto& b : _subscribedColors) colors.push_back(std::make_shared<ColorBuildDecorator>(b));
   // The tiles move to the new decorators before the old ones go.
   for (size_t i = 0; i < _tileList.size(); ++i)
-    if (ColorPatternUI* tile = _tileList[i].Get()) tile->SetColorBuild(i < colors.size() ? colors[i].get() : nullptr);
+    if (ColorPatternUI* tile = _tileList[i].Get()) tile->SetColorBuild(i < colors.size() ? colors[i] : nullptr);
   _colorBuilds = std::move(colors);
   _textureBuild = _subscribedTexture ? std::make_shared<TextureBuildDecorator>(_subscribedTexture) : nullptr;
 }
@@ -135,7 +136,7 @@ void MaterialExplorerPanel::MatchTiles() {
   }
   for (size_t i = 0; i < _tileList.size(); ++i)
     if (ColorPatternUI* tile = _tileList[i].Get()) {
-      tile->SetColorBuild(_colorBuilds[i].get());
+      tile->SetColorBuild(_colorBuilds[i]);
       tile->SetColorSwatchPanelProvider(this);
     }
 }
@@ -400,7 +401,12 @@ void MaterialExplorerPanel::ShowOn(const std::string& builderPath) {
     Debug::LogError("Material explorer: no material builder at '" + builderPath + "'");
     return;
   }
-  SetMaterialBuilder(builder);
+  try {
+    SetMaterialBuilder(builder);
+  } catch (const InvalidOperationException& e) {
+    Debug::LogError(std::string("Material explorer: ") + e.what());
+    return;
+  }
   Show(false, {});
 }
 
