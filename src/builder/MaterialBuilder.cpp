@@ -148,10 +148,16 @@ bool MaterialBuilder::dirty() const {
   return _textureBuild && _textureBuild->dirty();
 }
 
+// A pattern still for sale may be shown (a free preview) but is never saved: it goes back first.
 void MaterialBuilder::Save() {
   for (const auto& b : _colorBuilds)
     if (b->dirty()) b->Save();
-  if (_textureBuild && _textureBuild->dirty()) _textureBuild->Save();
+  if (_textureBuild && _textureBuild->dirty()) {
+    const TextureItems& items = _textureBuild->Textures();
+    int i = _textureBuild->Selected();
+    if (i >= 0 && i < static_cast<int>(items.size()) && items[i]->Locked()) _textureBuild->Revert();
+    else _textureBuild->Save();
+  }
   OnSavedOrReverted.Invoke(this);
 }
 

@@ -147,6 +147,7 @@ class MaterialBuilder : public PartBuild, public IExtraPart {
   std::shared_ptr<ITextureBuild> textureBuild();
 
   bool dirty() const override;
+  // Saves every changed choice; a pattern still locked for this gun is put back instead.
   void Save() override;
   void Revert() override;
   // Saving or reverting the builder (a saved gun, or "No" to the save question).

@@ -142,6 +142,8 @@ TEST_F(MaterialExplorerTest, ALockedPatternDisablesApplyUntilUnlockedForThisGunO
   EXPECT_TRUE(UnlockShown(explorer));
   EXPECT_TRUE(explorer.lockEffectGO->activeSelf());
 
+  explorer.Save();  // applying by hand is refused as the button is
+  EXPECT_EQ(explorer.textureBuild()->committed(), 0);
   explorer.OnClickUnlock();
   ASSERT_TRUE(popUp().Active());
   Press(popUp().yesButton);

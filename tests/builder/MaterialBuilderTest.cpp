@@ -93,6 +93,21 @@ TEST_F(MaterialBuilderTest, APatternUnlockedOnOneGunStaysLockedOnTheOthers) {
   EXPECT_EQ(PrefManagerSim::IsLocked("1C" + onFirst[1]->Id()), false);
 }
 
+TEST_F(MaterialBuilderTest, ALockedPatternIsNeverSavedItGoesBackToTheSavedOne) {
+  MaterialBuilder& builder = PlaceCamoStock("Gun_1_0", "1");
+  builder.colorBuilds()[1]->SetSelected(4);
+  builder.textureBuild()->SetSelected(2);  // urban, for sale: a preview
+  builder.Save();
+  EXPECT_FALSE(builder.dirty());
+  EXPECT_EQ(PatternOf(builder), "camo/woodland");
+  EXPECT_EQ(builder.colorBuilds()[1]->selected(), 4) << "the colour is saved";
+  builder.textureBuild()->Textures()[2]->SetLocked(false);
+  builder.textureBuild()->SetSelected(2);
+  builder.Save();
+  builder.Revert();
+  EXPECT_EQ(PatternOf(builder), "camo/urban") << "bought, it is saved";
+}
+
 TEST_F(MaterialBuilderTest, EmptyGroupsAndAMissingOwnerAreHandled) {
   MaterialBuilder& builder = PlaceCamoStock("Gun_1_0", "1");
   swatches->_colors.clear();

@@ -249,6 +249,10 @@ void MaterialExplorerPanel::OnClickPrevious() { StepPattern(-1); }
 
 void MaterialExplorerPanel::Save() {
   if (!dirty()) return;
+  if (Locked()) {  // as the apply button: a pattern still for sale is not applied
+    Debug::LogWarning("Material explorer: unlock the pattern before applying it");
+    return;
+  }
   for (auto& d : _colorBuilds) d->Save();
   if (_textureBuild) _textureBuild->Save();
   RefreshState();
