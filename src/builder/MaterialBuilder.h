@@ -39,14 +39,6 @@ class ITextureBuild : public IDirty, public ISaveable, public ISaveAndRevertable
   virtual void SetSelected(int selected) = 0;
 };
 
-// The owner of part builders whose items lock per gun: its catalogue entry (nullptr when the model
-// is not a catalogue gun).
-class IGunDetailsOwner {
- public:
-  virtual ~IGunDetailsOwner() = default;
-  virtual std::shared_ptr<IItem> GunDetails() const = 0;
-};
-
 // The renderer's own copy of its material, made from what it shows (its asset when it never drew).
 Material* OwnMaterialOf(fs::MeshRenderer* renderer);
 // What the renderer shows: its material, or its asset's before it first drew; nullptr for none.

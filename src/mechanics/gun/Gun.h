@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "builder/MaterialBuilder.h"
+#include "builder/BuilderContracts.h"
 #include "core/ISceneBehaviour.h"
 #include "mechanics/BoltCarrier.h"
 #include "mechanics/BulletGate.h"
