@@ -41,6 +41,14 @@ class IExtraPart {
   virtual ~IExtraPart() = default;
 };
 
+// The owner of part builders whose items lock per gun: its catalogue entry (nullptr when the model
+// is not a catalogue gun).
+class IGunDetailsOwner {
+ public:
+  virtual ~IGunDetailsOwner() = default;
+  virtual std::shared_ptr<IItem> GunDetails() const = 0;
+};
+
 class IGunPartBuild : public IDirty, public ISaveable, public ISaveAndRevertable {
  public:
   // The owning gun, set when the gun builder initialises.

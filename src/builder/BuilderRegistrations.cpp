@@ -48,6 +48,12 @@ FS_REGISTER_COMPONENT(MaterialTypePartBuilder) {
       .Field("_buildItemMaterialTypes", &MaterialTypePartBuilder::_buildItemMaterialTypes);
 }
 
-FS_REGISTER_COMPONENT(MaterialBuilder) {}
+FS_REGISTER_COMPONENT(MaterialBuilder) {
+  type.Field("colorPropertyGroup", &MaterialBuilder::colorPropertyGroup)
+      .Field("propertyAndTextureGroupScriptable", &MaterialBuilder::propertyAndTextureGroupScriptable)
+      .Field("meshRenderer", &MaterialBuilder::meshRenderer)
+      .Field("sampleMaterial", &MaterialBuilder::sampleMaterial);
+  type.Operation("Init", &MaterialBuilder::Init).Operation("Save", &MaterialBuilder::Save).Operation("Revert", &MaterialBuilder::Revert);
+}
 
 }  // namespace fs

@@ -1,5 +1,6 @@
 #include "builder/MaterialTypePartBuilder.h"
 
+#include "builder/MaterialBuilder.h"
 #include "economy/GlobalHandler.h"
 #include "platform/render/Material.h"
 
@@ -23,6 +24,17 @@ void MaterialTypePartBuilder::CheckData(std::vector<DataFault>& faults) const {
   if (!meshRenderer) faults.push_back({"meshRenderer", "the builder needs the renderer whose material it picks"});
   CheckBuildItems(_buildItemMaterialTypes, "_buildItemMaterialTypes", "_material",
                   [](const BuildItemMaterialType& i) { return i.Material() != nullptr; }, faults);
+}
+
+void MaterialTypePartBuilder::Init() {
+  if (Initialized()) return;
+  ItemablePartBuilder::Init();
+  for (auto& item : _buildItemMaterialTypes)
+    for (IExtraPart* extra : item.Extras())
+      if (auto* builder = dynamic_cast<MaterialBuilder*>(extra)) {
+        builder->meshRenderer = meshRenderer;
+        builder->sampleMaterial = item._material;
+      }
 }
 
 std::string MaterialTypePartBuilder::ShownMaterialName() const {

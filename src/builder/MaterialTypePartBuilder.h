@@ -47,6 +47,9 @@ class MaterialTypePartBuilder : public ItemablePartBuilder, public DataChecked {
       : ItemablePartBuilder(other), meshRenderer(other.meshRenderer), _buildItemMaterialTypes(other._buildItemMaterialTypes) {}
 
   const std::vector<BuildItemMaterialType>& MaterialTypes() const { return _buildItemMaterialTypes; }
+  // Also hands every material builder an item brings this builder's renderer and the item's
+  // material, so it edits that variant's material here.
+  void Init() override;
   // A renderer, and every item a material no other item has, at a price of 0 or more.
   void CheckData(std::vector<DataFault>& faults) const override;
 

@@ -57,7 +57,7 @@ Press ReadPress() {
 }  // namespace
 
 bool ColliderButton::UnderPointer(Vector2 screen) const {
-  Camera* camera = Camera::main();
+  Camera* camera = viewCamera ? viewCamera.Get() : Camera::main();
   if (!camera) return false;
   auto hit = Physics::Raycast(camera->ScreenPointToRay({screen.x, screen.y, 0}), Physics::Infinity, Physics::AllLayers,
                               QueryTriggerInteraction::Collide);

@@ -32,6 +32,7 @@ class ColliderButton : public Component {
 
  public:
   UiEvent<> onClick;
+  Ref<Camera> viewCamera;  // the camera that shows the collider; none: the main camera
 
  protected:
   void Update() override;

@@ -7,6 +7,7 @@
 #include "activity/UIManager.h"
 #include "activity/build/BuildPanelScript.h"
 #include "activity/build/BuildPartScrollPanel.h"
+#include "activity/explorer/ColorPatternUI.h"
 #include "activity/explorer/MaterialExplorerPanel.h"
 #include "builder/MaterialBuilder.h"
 #include "builder/GoTypePartBuilder.h"
@@ -18,10 +19,11 @@
 namespace fs::testing {
 namespace {
 
-class PartsOnly : public Component, public IBuilder {
+class PartsOnly : public Component, public IBuilder, public IGunDetailsOwner {
   FS_COMPONENT(PartsOnly)
 
  public:
+  std::shared_ptr<IItem> GunDetails() const override { return nullptr; }  // no catalogue entry
   std::vector<Ref<PartBuild>> parts;
   std::vector<Ref<PartBuild>> initial;  // every part when empty
   std::vector<IGunPartBuild*> PartBuilders() const override { return PartBuilderList::Of(parts); }
@@ -179,7 +181,14 @@ TEST_F(BuildPanelTest, AFittedVariantOffersItsMaterialToTheExplorerOnlyWhileItIs
   explorerObject.SetActive(false);
   auto& explorer = explorerObject.AddComponent<MaterialExplorerPanel>();
   panel->materialExplorerPanel = &explorer;
+  SceneObject& tile = SceneObject::Create("ColorTile", &explorerObject.transform());
+  tile.AddComponent<ColorPatternUI>();
+  tile.SetActive(false);
+  explorer.colorTemplate = &tile;
   auto& finish = SceneObject::Create("Finish", &builder->transform()).AddComponent<MaterialBuilder>();
+  finish.SetExtra(builder);
+  finish.colorPropertyGroup = resources.Load<ColorPropertyGroup>("Catalogue/CamoTintProperties");
+  finish.propertyAndTextureGroupScriptable = resources.Load<PropertyAndTextureGroupScriptable>("Catalogue/CamoPatterns");
   GoTypePartBuilder& stock = Part("Stock", {"Wood"});
   GoTypePartBuilder& handguard = Part("Handguard", {"Quad", "Slim"}, {&finish});
   builder->parts.emplace_back(&finish);

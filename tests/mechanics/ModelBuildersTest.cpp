@@ -1,7 +1,9 @@
 // Every gun model offers its changeable parts to the player: the gun's builder gathers one variant
 // builder per part, each listing every variant object of its mount (the fitted one first and free,
-// the others for sale), and the gun saves its look through the builder.
+// the others for sale), and the gun saves its look through the builder. One part of every model can
+// be painted: a variant brings a material builder for its camouflaged renderer.
 #include "builder/GoTypePartBuilder.h"
+#include "builder/MaterialBuilder.h"
 #include "mechanics/ModelMeasure.h"
 #include "mechanics/RigFixture.h"
 #include "mechanics/gun/GunBuilder.h"
@@ -21,7 +23,13 @@ TEST_P(ModelBuilders, EveryVariantOfEveryMountIsOfferedAndTheFittedOneIsFree) {
   EXPECT_EQ(gun->Builder(), builder);
   EXPECT_NE(gunObject.GetComponent<Database::SaveAndRestore>(), nullptr);
   ASSERT_GE(builder->PartBuilders().size(), 4u);
+  std::vector<MaterialBuilder*> painters;
+  std::vector<IExtraPart*> extras;
   for (IGunPartBuild* part : builder->PartBuilders()) {
+    if (auto* painter = dynamic_cast<MaterialBuilder*>(part)) {
+      painters.push_back(painter);
+      continue;
+    }
     auto* variants = dynamic_cast<GoTypePartBuilder*>(part);
     ASSERT_NE(variants, nullptr);
     Transform& mount = variants->transform();
@@ -29,6 +37,7 @@ TEST_P(ModelBuilders, EveryVariantOfEveryMountIsOfferedAndTheFittedOneIsFree) {
     ASSERT_EQ(variants->_buildItemGoTypes.size(), mount.childCount()) << "every variant is offered";
     for (size_t i = 0; i < variants->_buildItemGoTypes.size(); ++i) {
       const auto& item = variants->_buildItemGoTypes[i];
+      for (IExtraPart* extra : item.Extras()) extras.push_back(extra);
       SceneObject* shown = item._partGO.Get();
       ASSERT_NE(shown, nullptr);
       EXPECT_EQ(shown->transform().parent(), &mount);
@@ -40,6 +49,13 @@ TEST_P(ModelBuilders, EveryVariantOfEveryMountIsOfferedAndTheFittedOneIsFree) {
     }
     EXPECT_FALSE(builder->GetUIDetailsForPartBuilder(variants).targetTransform() == nullptr) << "the panel knows where the part is";
   }
+  ASSERT_EQ(painters.size(), 1u) << "one part can be painted";
+  EXPECT_NE(std::find(extras.begin(), extras.end(), static_cast<IExtraPart*>(painters[0])), extras.end())
+      << "a variant brings the material builder";
+  const Material* shown = ShownMaterialOf(painters[0]->meshRenderer.Get());
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->shader, ShaderKind::Camo);
+  EXPECT_EQ(painters[0]->sampleMaterial.Get(), painters[0]->meshRenderer->materialAsset.Get());
 }
 
 INSTANTIATE_TEST_SUITE_P(Guns, ModelBuilders,

@@ -53,6 +53,7 @@ Gun* InstantiateCatalogueGun(const std::string& gunId, const std::string& name, 
     Debug::LogError(std::string(who) + ": the template '" + templateName + "' holds no gun");
     return nullptr;
   }
+  gun->SetGunId(gunId);
   // The scene sets the gun up and turns touch on by its own rules.
   gun->initOnStart = false;
   gun->startWithInteraction = false;

@@ -5,8 +5,10 @@
 
 #include "activity/InputController.h"
 #include "core/LateCall.h"
+#include "economy/ResourceManager.h"
 #include "mechanics/MechanismTrace.h"
 #include "motion/TransformRoutine.h"
+#include "platform/core/Errors.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Time.h"
 
@@ -404,6 +406,17 @@ void Gun::CheckData(std::vector<DataFault>& faults) const {
   };
   ordered(_shootDetails.gunRisingInterval, "_shootDetails.gunRisingInterval");
   ordered(_shootDetails.gunLoweringInterval, "_shootDetails.gunLoweringInterval");
+}
+
+std::shared_ptr<IItem> Gun::GunDetails() const {
+  if (_gunId.empty()) return nullptr;
+  try {
+    if (auto details = ResourceManager::GetGunForId(_gunId))
+      return std::make_shared<ResourceManager::UpdatedGunDetailsDecorator>(*details);
+  } catch (const InvalidOperationException&) {
+    // A scene opened on its own, before the catalogue was set up.
+  }
+  return nullptr;
 }
 
 }  // namespace fs

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "builder/BuilderContracts.h"
 #include "core/ISceneBehaviour.h"
 #include "mechanics/BoltCarrier.h"
 #include "mechanics/BulletGate.h"
@@ -37,7 +38,7 @@ class InputController;
 class TransformRoutine;
 class LateCall;
 
-class Gun : public ISceneBehaviour, public IRefreshable, public ISaveable, public DataChecked {
+class Gun : public ISceneBehaviour, public IRefreshable, public ISaveable, public DataChecked, public IGunDetailsOwner {
   FS_COMPONENT(Gun)
 
  public:
@@ -133,6 +134,9 @@ class Gun : public ISceneBehaviour, public IRefreshable, public ISaveable, publi
   std::vector<ISaveable*> Saveables() const;
   Transform* FirePoint() const;
   Component* Rapidshot() const { return _rapidshotGun.Get(); }
+  // The catalogue gun this model was placed for (InstantiateCatalogueGun); nullptr for none.
+  std::shared_ptr<IItem> GunDetails() const override;
+  void SetGunId(std::string gunId) { _gunId = std::move(gunId); }
   const InteractableGroup& interactableGroup() const { return intractableGroup; }
   const PullWithPushSmoother* pullWithPushSmoother() const { return _pullWithPushSmoother->get(); }
   // The drag source the parts go back to after a scripted operation.
@@ -205,6 +209,7 @@ class Gun : public ISceneBehaviour, public IRefreshable, public ISaveable, publi
   bool _initializedParts = false;
 
  private:
+  std::string _gunId;
   void OnTriggerActivated();
   void OnTriggerDeActivated();
   void OnTriggerReturned();
