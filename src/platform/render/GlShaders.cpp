@@ -18,7 +18,8 @@ layout(location = 9) in vec3 iNormal2;
 layout(location = 10) in vec4 iTint;
 uniform mat4 uView, uProj;
 uniform vec4 uClipPlane;  // world plane; points with a negative distance are cut away when clipping is on
-out vec3 vNormal; out vec2 vUV; out vec3 vWorld; out vec4 vTint;
+out vec3 vNormal; out vec2 vUV; out vec3 vWorld;
+flat out vec4 vTint;  // one per instance: nothing to interpolate
 void main() {
   vec4 world = iModel * vec4(aPos, 1.0);
   vWorld = world.xyz;
@@ -31,7 +32,8 @@ void main() {
 )";
 
 const char* kSurfaceFragment = R"(
-in vec3 vNormal; in vec2 vUV; in vec3 vWorld; in vec4 vTint;
+in vec3 vNormal; in vec2 vUV; in vec3 vWorld;
+flat in vec4 vTint;
 out vec4 outColor;
 uniform vec4 uColor;
 #ifdef MAIN_TEX
