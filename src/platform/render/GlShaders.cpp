@@ -165,8 +165,7 @@ void main() {
   vec3 F = f0 + (1.0 - f0) * (fw2 * fw2 * fw);
   vec3 direct = (diffuseColor * (1.0 - F) + PI * D * Vis * F) * uLightColor * nl;
 #ifdef SHADOWS
-  // Faces turned from the light need no shadow look-up.
-  if (nl > 0.0) direct *= Shadow(world, n);
+  direct = nl > 0.0 ? direct * Shadow(world, n) : vec3(0.0);
 #endif
   // Environment: irradiance for diffuse, the prefiltered reflection and the split-sum table for specular.
   vec3 r = reflect(-v, n);
