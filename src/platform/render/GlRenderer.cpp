@@ -45,7 +45,8 @@ Color ToLinear(Color c) { return {ToLinear(c.r), ToLinear(c.g), ToLinear(c.b), c
 }  // namespace
 
 struct GlRenderer::Impl {
-  Program physical, physicalCamo, basic, basicCamo, unlit, shell, shadowCaster, edgeSmoothing, edgeSmoothingScaled, upscale;
+  gl::SurfacePrograms surfaces;
+  Program shadowCaster, edgeSmoothing, edgeSmoothingScaled, upscale;
   GLuint emptyVao = 0;  // the full-screen pass has no attributes, but core GL wants a VAO bound
   gl::GlFramebuffer postFrame{gl::GlFramebuffer::Kind::ColorTexture};
   gl::GlEnvironment environment;
@@ -60,12 +61,10 @@ struct GlRenderer::Impl {
 
 GlRenderer::GlRenderer() : _impl(std::make_unique<Impl>()) {
   Impl& im = *_impl;
-  im.physical = gl::LinkSurface("#define PHYSICAL\n");
-  im.physicalCamo = gl::LinkSurface("#define PHYSICAL\n#define CAMO\n");
-  im.basic = gl::LinkSurface("#define BASIC\n");
-  im.basicCamo = gl::LinkSurface("#define BASIC\n#define CAMO\n");
-  im.unlit = gl::LinkSurface("");
-  im.shell = gl::LinkSurface("#define SHELL\n");
+  // The common surfaces are linked up front, so a shader fault shows at once; the rest on first use.
+  for (unsigned features : {gl::kPhysical | gl::kShadows | gl::kDetail, gl::kPhysical | gl::kShadows, unsigned{gl::kBasic},
+                            unsigned{gl::kMainTexture}})
+    im.surfaces.Get(features);
   im.shadowCaster = gl::LinkShadowCaster();
   im.edgeSmoothing = gl::LinkEdgeSmoothing(false);
   im.edgeSmoothingScaled = gl::LinkEdgeSmoothing(true);
@@ -75,24 +74,13 @@ GlRenderer::GlRenderer() : _impl(std::make_unique<Impl>()) {
     glUniform1i(p->U("uFrame"), 0);
   }
   glGenVertexArrays(1, &im.emptyVao);
-  // Texture units are fixed per sampler.
-  for (Program* p : {&im.physical, &im.physicalCamo, &im.basic, &im.basicCamo, &im.unlit, &im.shell}) {
-    glUseProgram(p->id);
-    glUniform1i(p->U("uMainTex"), 0);
-    glUniform1i(p->U("uPattern"), 1);
-    glUniform1i(p->U("uSpecularEnv"), 2);
-    glUniform1i(p->U("uBrdfLut"), 3);
-    glUniform1i(p->U("uShadowMap"), 4);
-    glUniform1i(p->U("uDetail"), 5);
-  }
   glUseProgram(0);
   glGetIntegerv(GL_MAX_SAMPLES, &im.maxSamples);
 }
 
 GlRenderer::~GlRenderer() {
   Impl& im = *_impl;
-  for (Program* p : {&im.physical, &im.physicalCamo, &im.basic, &im.basicCamo, &im.unlit, &im.shell, &im.shadowCaster,
-                     &im.edgeSmoothing, &im.edgeSmoothingScaled, &im.upscale})
+  for (Program* p : {&im.shadowCaster, &im.edgeSmoothing, &im.edgeSmoothingScaled, &im.upscale})
     glDeleteProgram(p->id);
   glDeleteVertexArrays(1, &im.emptyVao);
 }
@@ -433,7 +421,7 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
     // Per-view values go to each program once, when the view first uses it.
     Program* current = nullptr;
     std::vector<Program*> prepared;
-    auto use = [&](Program& p) {
+    auto use = [&](Program& p, bool physicalProgram) {
       if (current == &p) return;
       current = &p;
       glUseProgram(p.id);
@@ -446,12 +434,11 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
       glUniform3f(p.U("uLightColor"), lc.r, lc.g, lc.b);
       glUniform3f(p.U("uAmbient"), ambient.r, ambient.g, ambient.b);
       glUniform3f(p.U("uCameraPos"), camPos.x, camPos.y, camPos.z);
-      if (&p == &im.physical || &p == &im.physicalCamo) {
+      if (physicalProgram) {
         glUniform1f(p.U("uSpecularLevels"), im.environment.maxLevel());
         glUniform3fv(p.U("uIrradiance"), 9, &im.environment.irradiance()[0].x);
         glUniform1f(p.U("uEnvIntensity"), RenderSettings::environmentIntensity);
         glUniform1f(p.U("uExposure"), RenderSettings::exposure);
-        glUniform1i(p.U("uShadowsOn"), shadowsOn ? 1 : 0);
         glUniformMatrix4fv(p.U("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadowMatrix));
         glUniform1f(p.U("uShadowNormalBias"), shadowWorldTexel * 1.5f);
       }
@@ -466,18 +453,23 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
     }
 
     // Draws `count` items sharing one mesh and one material in a single instanced call.
-    auto draw = [&](const Item* items, size_t count, Program* forced = nullptr) {
+    auto draw = [&](const Item* items, size_t count, bool asShell = false) {
       const Item& item = items[0];
       const Material& mat = *item.material;
       const bool lit = mat.shader == ShaderKind::Lit || mat.shader == ShaderKind::Transparent ||
                        mat.shader == ShaderKind::Camo;
-      const bool camo = mat.shader == ShaderKind::Camo;
-      Program& p = forced ? *forced
-                   : !lit ? im.unlit
-                   : physical ? (camo ? im.physicalCamo : im.physical)
-                              : (camo ? im.basicCamo : im.basic);
-      use(p);
-      const bool linear = lit && physical && !forced;
+      const bool linear = lit && physical && !asShell;
+      auto tex = mat.mainTexture();
+      auto pattern = lit && !asShell && mat.shader == ShaderKind::Camo ? mat.GetTexture("_CamoPatternMap") : nullptr;
+      auto detail = linear ? mat.GetTexture("_DetailMap") : nullptr;
+      const bool receives = item.renderer && item.renderer->receiveShadows;
+      unsigned features = asShell ? gl::kShell : !lit ? 0u : physical ? gl::kPhysical : gl::kBasic;
+      if (tex) features |= gl::kMainTexture;
+      if (pattern) features |= gl::kCamo;
+      if (detail) features |= gl::kDetail;
+      if (linear && shadowsOn && receives) features |= gl::kShadows;
+      Program& p = im.surfaces.Get(features);
+      use(p, linear);
       auto colorOf = [&](Color c) { return linear ? ToLinear(c) : c; };
       fillInstances(items, count);
       glUniform1i(p.U("uClipEnabled"), SetClipPlane(p, item) ? 1 : 0);
@@ -485,31 +477,19 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
       glUniform4f(p.U("uColor"), c.r, c.g, c.b, c.a);
       glUniform1f(p.U("uGlossiness"), mat.GetFloat("_Glossiness"));
       glUniform1f(p.U("uMetallic"), mat.GetFloat("_Metallic"));
-      auto tex = mat.mainTexture();
-      glUniform1i(p.U("uHasMainTex"), tex ? 1 : 0);
       if (tex) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, im.resources.Upload(tex));
       }
-      if (linear) {
-        auto detail = mat.GetTexture("_DetailMap");
-        glUniform1i(p.U("uHasDetail"), detail ? 1 : 0);
-        if (detail) {
-          glActiveTexture(GL_TEXTURE5);
-          glBindTexture(GL_TEXTURE_2D, im.resources.Upload(detail));
-          float scale = mat.HasProperty("_DetailScale") ? mat.GetFloat("_DetailScale") : 1.0f;
-          glUniform1f(p.U("uDetailScale"), scale);
-        }
-        bool receives = item.renderer && item.renderer->receiveShadows;
-        glUniform1i(p.U("uShadowsOn"), shadowsOn && receives ? 1 : 0);
+      if (detail) {
+        glActiveTexture(GL_TEXTURE5);
+        glBindTexture(GL_TEXTURE_2D, im.resources.Upload(detail));
+        float scale = mat.HasProperty("_DetailScale") ? mat.GetFloat("_DetailScale") : 1.0f;
+        glUniform1f(p.U("uDetailScale"), scale);
       }
-      if (camo) {
-        auto pattern = mat.GetTexture("_CamoPatternMap");
-        glUniform1i(p.U("uHasPattern"), pattern ? 1 : 0);
-        if (pattern) {
-          glActiveTexture(GL_TEXTURE1);
-          glBindTexture(GL_TEXTURE_2D, im.resources.Upload(pattern));
-        }
+      if (pattern) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, im.resources.Upload(pattern));
         auto tint = [&](const char* uniform, const char* property) {
           Color t = colorOf(mat.GetColor(property));
           glUniform4f(p.U(uniform), t.r, t.g, t.b, t.a);
@@ -534,7 +514,7 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (auto& it : shells) draw(&it, 1, &im.shell);  // far to near, front faces only
+    for (auto& it : shells) draw(&it, 1, true);  // far to near, front faces only
     glDisable(GL_CULL_FACE);  // sprites may be flipped by a negative scale
     for (auto& it : blended) draw(&it, 1);  // far to near, one by one
     for (auto [start, count] : particleRuns) draw(&particles[start], count);

@@ -1,6 +1,7 @@
 #include "platform/render/GlShaders.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace fs::gl {
 namespace {
@@ -17,7 +18,8 @@ layout(location = 9) in vec3 iNormal2;
 layout(location = 10) in vec4 iTint;
 uniform mat4 uView, uProj;
 uniform vec4 uClipPlane;  // world plane; points with a negative distance are cut away when clipping is on
-out vec3 vNormal; out vec2 vUV; out vec3 vWorld; out vec4 vTint;
+out vec3 vNormal; out vec2 vUV; out vec3 vWorld;
+flat out vec4 vTint;  // one per instance: nothing to interpolate
 void main() {
   vec4 world = iModel * vec4(aPos, 1.0);
   vWorld = world.xyz;
@@ -30,17 +32,20 @@ void main() {
 )";
 
 const char* kSurfaceFragment = R"(
-in vec3 vNormal; in vec2 vUV; in vec3 vWorld; in vec4 vTint;
+in vec3 vNormal; in vec2 vUV; in vec3 vWorld;
+flat in vec4 vTint;
 out vec4 outColor;
 uniform vec4 uColor;
-uniform sampler2D uMainTex; uniform bool uHasMainTex;
+#ifdef MAIN_TEX
+uniform sampler2D uMainTex;
+#endif
 uniform vec3 uCameraPos;
 uniform vec3 uLightDir; uniform vec3 uLightColor;
 uniform float uGlossiness; uniform float uMetallic;
 uniform vec4 uClipPlane; uniform bool uClipEnabled;
 uniform vec3 uAmbient;
 #ifdef CAMO
-uniform sampler2D uPattern; uniform bool uHasPattern;
+uniform sampler2D uPattern;
 uniform vec4 uBlackTint, uRedTint, uGreenTint, uBlueTint;
 #endif
 
@@ -50,12 +55,21 @@ uniform samplerCube uSpecularEnv; uniform float uSpecularLevels;
 uniform vec3 uIrradiance[9];
 uniform sampler2D uBrdfLut;
 uniform float uEnvIntensity, uExposure;
-uniform sampler2D uDetail; uniform bool uHasDetail; uniform float uDetailScale;
-uniform sampler2DShadow uShadowMap; uniform bool uShadowsOn; uniform mat4 uShadowMatrix;
+#ifdef DETAIL
+uniform sampler2D uDetail; uniform float uDetailScale;
+#endif
+#ifdef SHADOWS
+uniform sampler2DShadow uShadowMap; uniform mat4 uShadowMatrix;
 uniform float uShadowNormalBias;
+#endif
 
 vec3 ToLinear(vec3 c) { return mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), step(0.04045, c)); }
-vec3 ToSrgb(vec3 c) { return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(0.0031308, c)); }
+// The sRGB curve from three square roots, within half an 8-bit step of the exact one; pow() per
+// channel costs software GL about as much as a texture read.
+vec3 ToSrgb(vec3 c) {
+  vec3 s1 = sqrt(c), s2 = sqrt(s1), s3 = sqrt(s2);
+  return mix(c * 12.92, 0.585122381 * s1 + 0.783140355 * s2 - 0.368262736 * s3, step(0.0031308, c));
+}
 // A filmic curve (a fit of the ACES reference): soft shoulder, slight toe, white near 10.
 vec3 ToneMap(vec3 x) { return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0); }
 
@@ -67,15 +81,17 @@ vec3 Irradiance(vec3 n) {
     + uIrradiance[8] * 0.546274 * (n.x * n.x - n.y * n.y), vec3(0.0));
 }
 
+#ifdef SHADOWS
 // One hardware-filtered comparison (2 x 2 texels): soft edges at a quarter of the cost of wider
 // filters, which under software GL are the most expensive part of the frame.
 float Shadow(vec3 world, vec3 n) {
-  if (!uShadowsOn) return 1.0;
   vec4 s = uShadowMatrix * vec4(world + n * uShadowNormalBias, 1.0);
   if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
   return texture(uShadowMap, s.xyz);
 }
+#endif
 
+#ifdef DETAIL
 // The detail map's normal (rgb) in a frame built from screen derivatives, so meshes need no tangents.
 vec3 DetailNormal(vec3 n, vec3 detail) {
   vec2 uv = vUV * uDetailScale;
@@ -89,20 +105,20 @@ vec3 DetailNormal(vec3 n, vec3 detail) {
   return normalize(t * invmax * m.x + b * invmax * m.y + n * m.z);
 }
 #endif
+#endif
 
 void main() {
   vec4 base = uColor * vTint;
-#if defined(PHYSICAL)
-  if (uHasMainTex) { vec4 t = texture(uMainTex, vUV); base *= vec4(ToLinear(t.rgb), t.a); }
-#else
-  if (uHasMainTex) base *= texture(uMainTex, vUV);
+#if defined(MAIN_TEX) && defined(PHYSICAL)
+  vec4 t = texture(uMainTex, vUV);
+  base *= vec4(ToLinear(t.rgb), t.a);
+#elif defined(MAIN_TEX)
+  base *= texture(uMainTex, vUV);
 #endif
 #ifdef CAMO
-  if (uHasPattern) {
-    vec3 m = texture(uPattern, vUV).rgb;
-    float k = clamp(1.0 - m.r - m.g - m.b, 0.0, 1.0);
-    base *= uBlackTint * k + uRedTint * m.r + uGreenTint * m.g + uBlueTint * m.b;
-  }
+  vec3 m = texture(uPattern, vUV).rgb;
+  float k = clamp(1.0 - m.r - m.g - m.b, 0.0, 1.0);
+  base *= uBlackTint * k + uRedTint * m.r + uGreenTint * m.g + uBlueTint * m.b;
 #endif
 
 #if defined(SHELL)
@@ -128,11 +144,13 @@ void main() {
   vec3 v = normalize(uCameraPos - world);
 #if defined(PHYSICAL)
   float roughness = clamp(1.0 - uGlossiness, 0.03, 1.0);
-  if (uHasDetail && gl_FrontFacing) {
+#ifdef DETAIL
+  if (gl_FrontFacing) {
     vec4 detail = texture(uDetail, vUV * uDetailScale);
     n = DetailNormal(n, detail.rgb);
     roughness = clamp(roughness * detail.a * 2.0, 0.03, 1.0);
   }
+#endif
   float nv = max(dot(n, v), 1e-4);
   vec3 f0 = mix(vec3(0.04), base.rgb, uMetallic);
   vec3 diffuseColor = base.rgb * (1.0 - uMetallic);
@@ -145,8 +163,10 @@ void main() {
   float Vis = 0.5 / (nl * sqrt(nv * nv * (1.0 - a2) + a2) + nv * sqrt(nl * nl * (1.0 - a2) + a2) + 1e-5);
   float fw = 1.0 - vh, fw2 = fw * fw;
   vec3 F = f0 + (1.0 - f0) * (fw2 * fw2 * fw);
-  // Faces turned from the light need no shadow look-up.
-  vec3 direct = nl > 0.0 ? (diffuseColor * (1.0 - F) + PI * D * Vis * F) * uLightColor * nl * Shadow(world, n) : vec3(0.0);
+  vec3 direct = (diffuseColor * (1.0 - F) + PI * D * Vis * F) * uLightColor * nl;
+#ifdef SHADOWS
+  direct = nl > 0.0 ? direct * Shadow(world, n) : vec3(0.0);
+#endif
   // Environment: irradiance for diffuse, the prefiltered reflection and the split-sum table for specular.
   vec3 r = reflect(-v, n);
   vec3 prefiltered = textureLod(uSpecularEnv, r, roughness * uSpecularLevels).rgb;
@@ -282,9 +302,29 @@ Program Link(const std::string& vertex, const std::string& fragment) {
 
 }  // namespace
 
-Program LinkSurface(const std::string& defines) {
-  const std::string header = "#version 330 core\n";
-  return Link(header + kSurfaceVertex, header + defines + kSurfaceFragment);
+Program& SurfacePrograms::Get(unsigned features) {
+  auto found = _programs.find(features);
+  if (found != _programs.end()) return found->second;
+  std::string defines = "#version 330 core\n";
+  const std::pair<SurfaceFeature, const char*> names[] = {
+      {kPhysical, "PHYSICAL"}, {kBasic, "BASIC"}, {kShell, "SHELL"}, {kCamo, "CAMO"},
+      {kMainTexture, "MAIN_TEX"}, {kDetail, "DETAIL"}, {kShadows, "SHADOWS"}};
+  for (auto [bit, name] : names)
+    if (features & bit) defines += std::string("#define ") + name + "\n";
+  Program p = Link(std::string("#version 330 core\n") + kSurfaceVertex, defines + kSurfaceFragment);
+  glUseProgram(p.id);
+  glUniform1i(p.U("uMainTex"), kMainTextureUnit);
+  glUniform1i(p.U("uPattern"), kPatternUnit);
+  glUniform1i(p.U("uSpecularEnv"), kSpecularEnvUnit);
+  glUniform1i(p.U("uBrdfLut"), kBrdfLutUnit);
+  glUniform1i(p.U("uShadowMap"), kShadowMapUnit);
+  glUniform1i(p.U("uDetail"), kDetailUnit);
+  glUseProgram(0);
+  return _programs.emplace(features, std::move(p)).first->second;
+}
+
+SurfacePrograms::~SurfacePrograms() {
+  for (auto& [_, p] : _programs) glDeleteProgram(p.id);
 }
 
 Program LinkShadowCaster() {

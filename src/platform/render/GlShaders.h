@@ -1,5 +1,6 @@
 // The renderer's GLSL programs: one vertex stage for every surface, fragment variants chosen by
-// defines (physical, basic, camouflage, see-through shell, unlit) and the depth-only shadow pass.
+// features (physical, basic, see-through shell or unlit; camouflage, textures, shadows) and the
+// depth-only shadow pass.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -19,9 +20,33 @@ struct Program {
   }
 };
 
-// The surface programs; `defines` picks the fragment variant ("#define PHYSICAL\n" ...).
-// Throws std::runtime_error with the driver's log when compiling or linking fails.
-Program LinkSurface(const std::string& defines);
+// What a surface program does, as bits of its key. Each is compiled in only where it is used:
+// software GL runs both sides of every branch, so a switch by uniform saves nothing.
+enum SurfaceFeature : unsigned {
+  kPhysical = 1u << 0, kBasic = 1u << 1, kShell = 1u << 2,  // the shading; none of them: unlit
+  kCamo = 1u << 3,         // the camouflage pattern's tints multiply the base colour
+  kMainTexture = 1u << 4,  // the material's main texture multiplies the base colour
+  kDetail = 1u << 5,       // physical: the surface-detail map bends the normal and scales roughness
+  kShadows = 1u << 6,      // physical: the shadow map darkens the sun's light
+};
+// The texture unit of each surface sampler.
+constexpr GLint kMainTextureUnit = 0, kPatternUnit = 1, kSpecularEnvUnit = 2, kBrdfLutUnit = 3, kShadowMapUnit = 4,
+                kDetailUnit = 5;
+
+// The surface programs by feature key, each linked when first asked for. Throws
+// std::runtime_error with the driver's log when compiling or linking fails.
+class SurfacePrograms {
+ public:
+  SurfacePrograms() = default;
+  ~SurfacePrograms();
+  SurfacePrograms(const SurfacePrograms&) = delete;
+  SurfacePrograms& operator=(const SurfacePrograms&) = delete;
+  Program& Get(unsigned features);  // stays valid as long as this object
+
+ private:
+  std::map<unsigned, Program> _programs;
+};
+
 Program LinkShadowCaster();
 // The post-process anti-aliasing pass: a full-screen triangle (drawn with no attributes) that
 // reads "uFrame" and writes the smoothed pixel. `upscale`: the frame is smaller than the window.

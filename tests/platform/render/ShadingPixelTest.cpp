@@ -10,6 +10,7 @@
 #include "platform/paint/ImGuiPainter.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderers.h"
+#include "platform/render/SurfaceDetail.h"
 #include "PixelFrame.h"
 
 namespace fs {
@@ -124,6 +125,55 @@ TEST(Shading, BoxCastsAShadowAsDarkAsTheUnlitFloorAndLeavesTheRestLit) {
   SceneObject::Find("box")->GetComponent<MeshRenderer>()->castShadows = false;
   auto optedOut = draw();
   EXPECT_NEAR(Luminance(PixelAt(*optedOut, camera, inShadow)), noShadow, 0.01f);
+}
+
+// Each of a surface's inputs changes what it shows: a plain face, the same with a two-tone main
+// texture, the same with a detail map.
+TEST(Shading, MainTextureAndDetailMapShowOnPhysicalSurfaces) {
+  if (!DisplayAvailable()) GTEST_SKIP() << "no display";
+  RenderSettingsScope keep;
+  World world;
+  auto& camera = SceneObject::Create("camera").AddComponent<Camera>();
+  camera.transform().SetPosition({0, 0, -5});
+  camera.backgroundColor = Color::black();
+  SceneObject::Create("sun").AddComponent<Light>().transform().SetRotation(Quaternion::Euler(30, 20, 0));
+  auto twoTone = std::make_shared<Texture2D>(2, 1);  // white on the left, mid grey on the right
+  twoTone->filterMode = FilterMode::Point;
+  twoTone->wrapMode = TextureWrapMode::Clamp;
+  twoTone->SetPixel(0, 0, Color::white());
+  twoTone->SetPixel(1, 0, Color{0.5f, 0.5f, 0.5f});
+  twoTone->Apply();
+  auto plain = Lit(Color{0.6f, 0.6f, 0.6f}, 0, 0.3f);
+  auto textured = Lit(Color{0.6f, 0.6f, 0.6f}, 0, 0.3f);
+  textured->SetMainTexture(twoTone);
+  auto detailed = Lit(Color{0.6f, 0.6f, 0.6f}, 0, 0.3f);
+  detailed->SetTexture("_DetailMap", SurfaceDetail::Make(SurfaceDetail::Pattern::Knurled, 64));
+  detailed->SetFloat("_DetailScale", 2);
+  AddShape("plain", MeshFactory::Quad(1.2f, 1.2f), {-1.4f, 0, 0}, plain);
+  AddShape("textured", MeshFactory::Quad(1.2f, 1.2f), {0, 0, 0}, textured);
+  AddShape("detailed", MeshFactory::Quad(1.2f, 1.2f), {1.4f, 0, 0}, detailed);
+
+  auto frame = DrawFrame(world, 320, 160, [&](GlRenderer& r, int w, int h) { r.Render({camera.renderView()}, w, h); });
+  ASSERT_TRUE(frame);
+  auto at = [&](Vector3 p) { return Luminance(PixelAt(*frame, camera, p)); };
+  // Luminance spread over a square of the face around `centre`.
+  auto spread = [&](Vector3 centre) {
+    float lo = 1, hi = 0;
+    for (float dy = -0.3f; dy <= 0.3f; dy += 0.05f)
+      for (float dx = -0.3f; dx <= 0.3f; dx += 0.05f) {
+        float l = at(centre + Vector3{dx, dy, 0});
+        lo = std::min(lo, l), hi = std::max(hi, l);
+      }
+    return hi - lo;
+  };
+  const float plainLeft = at({-1.4f - 0.3f, 0, 0}), plainRight = at({-1.4f + 0.3f, 0, 0});
+  EXPECT_GT(plainLeft, 0.2f);
+  // White leaves the colour as it is; the grey half is clearly darker.
+  EXPECT_NEAR(at({-0.3f, 0, 0}), plainLeft, 0.02f);
+  EXPECT_LT(at({0.3f, 0, 0}), plainRight - 0.1f);
+  // The detail map's ridges break up the even shading of the plain face.
+  EXPECT_LT(spread({-1.4f, 0, 0}), 0.03f);
+  EXPECT_GT(spread({1.4f, 0, 0}), 0.05f);
 }
 
 TEST(Shading, AntiAliasingSoftensAnEdgeAndTurnsOff) {
