@@ -138,7 +138,14 @@ void MaterialExplorerPanel::MatchTiles() {
     if (ColorPatternUI* tile = _tileList[i].Get()) {
       tile->SetColorBuild(_colorBuilds[i]);
       tile->SetColorSwatchPanelProvider(this);
+      tile->contentColors = _contentColors;
     }
+}
+
+void MaterialExplorerPanel::SetContentColors(SceneObject* content) {
+  _contentColors = content;
+  for (auto& t : _tileList)
+    if (ColorPatternUI* tile = t.Get()) tile->contentColors = content;
 }
 
 // Symmetric about the preview's left (180 degrees), stepAngle apart, `radius` out, in the explorer's
@@ -393,6 +400,7 @@ void MaterialExplorerPanel::Hide(bool /*animate*/, std::function<void()> onFinis
   for (auto& p : colorSwatchPanels)
     if (ColorSwatchPanel* panel = p.Get()) panel->Hide(false, {});
   SetCurrentProgressState(ProgressState::Saved);
+  if (SceneObject* content = _contentColors.Get()) content->SetActive(false);
   sceneObject().SetActive(false);
   SetActiveButtons(false);
   if (onFinished) onFinished();

@@ -97,6 +97,10 @@ class MaterialExplorerPanel : public Component, public IShowHideable, public IBo
   void ShowOn(const std::string& builderPath);
   void Close() { Hide(false, {}); }
 
+  // The build panel's colour area: its tiles show it when used, the explorer's hide hides it.
+  SceneObject* contentColors() const { return _contentColors.Get(); }
+  void SetContentColors(SceneObject* content);
+
   // IColorSwatchPanelProvider
   ColorSwatchPanel* GetColorSwatchPanel() override;
   void ReturnColorSwatchPanel(ColorSwatchPanel* panel) override;
@@ -133,6 +137,7 @@ class MaterialExplorerPanel : public Component, public IShowHideable, public IBo
   std::vector<std::shared_ptr<ColorBuildDecorator>> _colorBuilds;
   std::shared_ptr<TextureBuildDecorator> _textureBuild;
   std::optional<int> _selected;
+  Ref<SceneObject> _contentColors;
   float RingAngle(size_t tile) const;  // degrees about the forward axis, before turning
   float _ringTurn = 0;
   std::vector<std::shared_ptr<IColorBuild>> _subscribedColors;
