@@ -22,11 +22,14 @@ const char* kFlow = R"json({"template": "Flow", "objects": [{"name": "Flow",
       {"target": "Flow", "type": "BuildController", "operation": "ShowHideBuild"}]}}]},
     {"name": "BarrelsButton", "components": [{"type": "Button", "fields": {"onClick": [
       {"target": "Flow", "type": "BuildController", "operation": "ShowItemSelected", "argument": {"object": "Flow/Barrels", "type": "Animator"}}]}}]},
+    {"name": "StocksButton", "components": [{"type": "Button", "fields": {"onClick": [
+      {"target": "Flow", "type": "BuildController", "operation": "ShowItemSelected", "argument": {"object": "Flow/Stocks", "type": "Animator"}}]}}]},
     {"name": "MountButton", "components": [{"type": "Button", "fields": {"onClick": [
       {"target": "Flow", "type": "BuildController", "operation": "ShowExtraButton", "argument": "Flow/ScopesButton"}]}}]},
     {"name": "ScopesButton", "active": false, "components": [{"type": "Button", "fields": {"onClick": [
       {"target": "Flow", "type": "BuildController", "operation": "ShowExtraItemSeleced", "argument": {"object": "Flow/Scopes", "type": "Animator"}}]}}]},
     {"name": "Barrels", "active": false, "components": [{"type": "Animator", "fields": {"controller": "Test/ItemList"}}]},
+    {"name": "Stocks", "active": false, "components": [{"type": "Animator", "fields": {"controller": "Test/ItemList"}}]},
     {"name": "Scopes", "active": false, "components": [{"type": "Animator", "fields": {"controller": "Test/ItemList"}}]},
     {"name": "Gun", "components": [{"type": "SaveAndRestore"}], "children": [
       {"name": "Short"}, {"name": "Long", "active": false}]}]}]})json";
@@ -95,6 +98,8 @@ TEST_F(BuildControllerTest, EachTapSetsTheCanvasTheLabelAndTheListsFlags) {
       {"BuildButton", 3, "FINISH", true, false, false, 2, 2, false, false, false},  // back to the canvas
       {"BarrelsButton", 4, "BACK", false, true, false, 1, 2, true, false, false},
       {"BarrelsButton", 3, "FINISH", true, false, false, 2, 2, false, false, false},  // the same item again
+      {"BarrelsButton", 4, "BACK", false, true, false, 1, 2, true, false, false},
+      {"StocksButton", 3, "FINISH", true, false, false, 2, 2, false, false, false},  // another item: back too
       {"BuildButton", 0, "", false, false, false, 2, 2, false, false, false},       // finished
       {"BuildButton", 3, "FINISH", true, false, false, 2, 2, false, false, false},
   };
@@ -113,6 +118,8 @@ TEST_F(BuildControllerTest, EachTapSetsTheCanvasTheLabelAndTheListsFlags) {
     EXPECT_EQ(Child("Scopes").activeSelf(), r.scopesOn);
     EXPECT_EQ(Child("ScopesButton").activeSelf(), r.scopesButtonOn);
   }
+  EXPECT_EQ(ItemShow("Stocks"), 2);
+  EXPECT_FALSE(Child("Stocks").activeSelf());
   // Opening a list clears the canvas's "Build" flag (it starts set).
   EXPECT_FALSE(flow->GetComponent<Animator>()->GetBool("Build"));
   EXPECT_EQ(Debug::ErrorCount(), 0);

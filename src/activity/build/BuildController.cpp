@@ -99,10 +99,12 @@ void BuildController::ShowItemSelected(Animator* scroller) {
     return;
   }
   ShowList(scroller, true);
-  if (_isItemsShowing) {
+  if (_isItemsShowing) {  // a second item tap goes back to the canvas
     ShowHideBuild();
     _isItemsShowing = false;
+    // Another item's list was just shown: it goes with its flag, not left on while flagged hidden.
     SetItemShow(scroller, ITEM_HIDDEN);
+    ShowList(scroller, false);
     return;
   }
   if (Animator* a = buildAnimator.Get()) a->SetBool(BUILD_FLAG, false);
