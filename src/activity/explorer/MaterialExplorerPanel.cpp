@@ -427,16 +427,13 @@ void MaterialExplorerPanel::Hide(bool animate, std::function<void()> onFinished)
   SetCurrentProgressState(ProgressState::Saved);
   if (SceneObject* content = _contentColors.Get()) content->SetActive(false);
   SetAnimFlag(false);
-  _pendingHideDone = std::move(onFinished);
   if (!animate) {
-    _pendingHide = {};
     sceneObject().SetActive(false);
     SetActiveButtons(false);
-    auto done = std::move(_pendingHideDone);
-    _pendingHideDone = {};
-    if (done) done();
+    if (onFinished) onFinished();
     return;
   }
+  _pendingHideDone = std::move(onFinished);
   _pendingHide = StartRoutine(AfterShowHideTime([this] { FinishPendingHide(); }));
 }
 
