@@ -1,6 +1,7 @@
 // The build panel on the game's own strip, tile and button templates: parts that offer nothing (a
 // builder without item parts, a part without variants) open and close without a fault, and a
-// fitted variant's material goes to the material explorer while that variant is shown.
+// fitted variant's material goes to the material explorer while that variant is shown, its colour
+// tiles showing the panel's colour area.
 #include <gtest/gtest.h>
 
 #include "UiTest.h"
@@ -185,6 +186,9 @@ TEST_F(BuildPanelTest, AFittedVariantOffersItsMaterialToTheExplorerOnlyWhileItIs
   tile.AddComponent<ColorPatternUI>();
   tile.SetActive(false);
   explorer.colorTemplate = &tile;
+  SceneObject& colorArea = SceneObject::Create("Colors", &explorerObject.transform());
+  colorArea.SetActive(false);
+  panel->_contentColors = &colorArea;
   auto& finish = SceneObject::Create("Finish", &builder->transform()).AddComponent<MaterialBuilder>();
   finish.SetExtra(builder);
   finish.colorPropertyGroup = resources.Load<ColorPropertyGroup>("Catalogue/CamoTintProperties");
@@ -215,6 +219,16 @@ TEST_F(BuildPanelTest, AFittedVariantOffersItsMaterialToTheExplorerOnlyWhileItIs
   EXPECT_TRUE(panel->currentlyActiveBuilders().empty());
   strip->stepScroller()->SetPostion(0, false);
   EXPECT_TRUE(explorer.Showing());
+  // A colour tile used shows the panel's colour area; it stays for the next tile until the
+  // explorer goes.
+  EXPECT_FALSE(colorArea.activeSelf());
+  explorer.OpenColorTile(0);
+  Step(20);
+  EXPECT_TRUE(colorArea.activeSelf());
+  ASSERT_TRUE(ui->Back());  // closes the tile
+  Step(20);
+  EXPECT_EQ(explorer.Selected(), std::nullopt);
+  EXPECT_TRUE(colorArea.activeSelf());
 
   // Back: the strip closes, the first buttons return, the explorer goes.
   ASSERT_TRUE(ui->Back());
@@ -223,6 +237,7 @@ TEST_F(BuildPanelTest, AFittedVariantOffersItsMaterialToTheExplorerOnlyWhileItIs
   EXPECT_TRUE(Offered(handguard));
   EXPECT_TRUE(Offered(stock));
   EXPECT_FALSE(explorer.Showing());
+  EXPECT_FALSE(colorArea.activeSelf());
   EXPECT_EQ(Debug::ErrorCount(), 0);
 }
 

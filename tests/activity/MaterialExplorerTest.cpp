@@ -290,5 +290,45 @@ TEST_F(MaterialExplorerTest, ShowingWithoutABuilderFails) {
   EXPECT_FALSE(explorer.Showing());
 }
 
+TEST_F(MaterialExplorerTest, AnimatedShowAndHideReportAfterTheirTimeInCallOrder) {
+  MaterialBuilder& builder = PlaceCamoStock("Gun_1_0", "1");
+  MaterialExplorerPanel& explorer = MakeExplorer();
+  explorer.SetMaterialBuilder(&builder);
+  std::vector<std::string> heard;
+  auto note = [&](const char* what) { return [&heard, what] { heard.push_back(what); }; };
+  explorer.Show(true, note("shown"));
+  EXPECT_TRUE(explorer.Showing());
+  EXPECT_TRUE(explorer.controls->activeSelf());
+  Step(1, 0.4f);
+  EXPECT_TRUE(heard.empty());
+  Step(2, 0.1f);
+  EXPECT_EQ(heard, (std::vector<std::string>{"shown"}));
+
+  // A hide is no longer showing at once, but the strip stays until it has slid out; a second hide
+  // meanwhile hears of the same end, after the first.
+  explorer.Hide(true, note("hidden 1"));
+  EXPECT_FALSE(explorer.Showing());
+  explorer.Hide(true, note("hidden 2"));
+  EXPECT_TRUE(explorer.sceneObject().activeSelf());
+  EXPECT_TRUE(explorer.controls->activeSelf());
+  Step(1, 0.4f);
+  EXPECT_EQ(heard.size(), 1u);
+  Step(2, 0.1f);
+  EXPECT_EQ(heard, (std::vector<std::string>{"shown", "hidden 1", "hidden 2"}));
+  EXPECT_FALSE(explorer.sceneObject().activeSelf());
+  EXPECT_FALSE(explorer.controls->activeSelf());
+
+  // Shown again mid-hide: the hide ends first (its caller hears), then the show runs.
+  heard.clear();
+  explorer.Show(false, {});
+  explorer.Hide(true, note("hidden"));
+  explorer.Show(true, note("shown"));
+  EXPECT_EQ(heard, (std::vector<std::string>{"hidden"}));
+  EXPECT_TRUE(explorer.Showing());
+  Step(6, 0.1f);
+  EXPECT_EQ(heard, (std::vector<std::string>{"hidden", "shown"}));
+  EXPECT_TRUE(explorer.sceneObject().activeSelf());
+}
+
 }  // namespace
 }  // namespace fs::testing

@@ -90,6 +90,8 @@ void BuildPanelScript::Init(IBuilder* builder) {
   if (_initialized || _initializing) return;
   _initializing = true;
   _builder = dynamic_cast<Component*>(builder);
+  // The explorer's colour tiles show the panel's colour area when they are used.
+  if (MaterialExplorerPanel* explorer = materialExplorerPanel.Get()) explorer->SetContentColors(_contentColors.Get());
   sceneObject().SetActive(true);
   StartRoutine(InitRoutine());
 }

@@ -45,7 +45,7 @@ class BuildPanelScript : public ShowHideable, public ISubMenuContainer, public I
   std::string partButtonTemplate;  // the part button when the builder names none of its own
   Ref<MaterialExplorerPanel> materialExplorerPanel;  // may be absent
   Ref<Button> loadSaveButton;
-  Ref<SceneObject> _contentColors;
+  Ref<SceneObject> _contentColors;  // the colour area: shown once a colour tile is used
   Ref<SceneObject> _moreCoinsBtn;
 
   BuildPanelScript() = default;
@@ -57,6 +57,7 @@ class BuildPanelScript : public ShowHideable, public ISubMenuContainer, public I
   bool Initialized() const { return _initialized; }
   IBuilder* builder() const;
   ILoadSavePanel* loadSavePanel() const;
+  SceneObject* ContentColors() const { return _contentColors.Get(); }
 
   // ShowHideable: a Show asked for before Init has finished waits for it.
   bool Showing() const override;

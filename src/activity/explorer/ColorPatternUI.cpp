@@ -60,6 +60,7 @@ void ColorPatternUI::SetColorSwatchPanel(ColorSwatchPanel* panel) {
 void ColorPatternUI::SetSelected(bool selected, std::function<void()> onFinished) {
   _selected = selected;
   if (SceneObject* indicator = selectedGm.Get()) indicator->SetActive(selected);
+  if (SceneObject* content = contentColors.Get()) content->SetActive(true);
   if (selected) {
     if (!_colorSwatchPanel && _colorSwatchPanelProvider) SetColorSwatchPanel(_colorSwatchPanelProvider->GetColorSwatchPanel());
     ColorSwatchPanel* panel = _colorSwatchPanel.Get();

@@ -23,6 +23,7 @@ class ColorPatternUI : public Component, public IRadioTile {
   Ref<SceneObject> selectedGm;      // shown while the tile is open
   Ref<MeshRenderer> meshRenderer;   // the tile's own preview
   Ref<Camera> viewCamera;           // the camera its clicks are seen through; none: the main camera
+  Ref<SceneObject> contentColors;   // the build panel's colour area, given by the explorer; shown when used
 
   ColorPatternUI() = default;
   ColorPatternUI(const ColorPatternUI& o)

@@ -138,7 +138,14 @@ void MaterialExplorerPanel::MatchTiles() {
     if (ColorPatternUI* tile = _tileList[i].Get()) {
       tile->SetColorBuild(_colorBuilds[i]);
       tile->SetColorSwatchPanelProvider(this);
+      tile->contentColors = _contentColors;
     }
+}
+
+void MaterialExplorerPanel::SetContentColors(SceneObject* content) {
+  _contentColors = content;
+  for (auto& t : _tileList)
+    if (ColorPatternUI* tile = t.Get()) tile->contentColors = content;
 }
 
 // Symmetric about the preview's left (180 degrees), stepAngle apart, `radius` out, in the explorer's
@@ -373,29 +380,77 @@ void MaterialExplorerPanel::ReturnColorSwatchPanel(ColorSwatchPanel* panel) {
 
 // ---- show and hide ----
 
-bool MaterialExplorerPanel::Showing() const { return sceneObject().activeSelf(); }
+bool MaterialExplorerPanel::Showing() const { return sceneObject().activeSelf() && !_pendingHide; }
 
-void MaterialExplorerPanel::Show(bool /*animate*/, std::function<void()> onFinished) {
+void MaterialExplorerPanel::SetAnimFlag(bool shown) {
+  if (Animator* a = anim.Get()) a->SetBool(SHOW_HASH, shown);
+}
+
+Routine MaterialExplorerPanel::AfterShowHideTime(std::function<void()> then) {
+  co_await WaitSeconds{SHOW_HIDE_TIME};
+  if (then) then();
+}
+
+void MaterialExplorerPanel::Show(bool animate, std::function<void()> onFinished) {
+  // Shown again while still hiding: that hide ends first, so its caller hears of it.
+  FinishPendingHide();
   if (Showing()) return;
   if (!_materialBuilder) throw InvalidOperationException("you have to set material builder before show");
   sceneObject().SetActive(true);
-  SetActiveButtons(true);
+  SetActiveButtons(true);  // the strip is on before its flag is set: an animator that is off keeps none
+  SetAnimFlag(true);
   RefreshTexturePreview();
   SetCurrentProgressState(ProgressState::Saved);
   RefreshButtons();
-  if (onFinished) onFinished();
+  if (!animate) {
+    if (Animator* a = anim.Get()) a->Play(SHOWN_STATE, 1);  // in place now: taps find the buttons where they rest
+    if (onFinished) onFinished();
+    return;
+  }
+  StartRoutine(AfterShowHideTime(std::move(onFinished)));
 }
 
-void MaterialExplorerPanel::Hide(bool /*animate*/, std::function<void()> onFinished) {
+void MaterialExplorerPanel::Hide(bool animate, std::function<void()> onFinished) {
+  if (_pendingHide) {  // already on its way: this caller hears of it too
+    auto earlier = std::move(_pendingHideDone);
+    _pendingHideDone = [earlier = std::move(earlier), later = std::move(onFinished)] {
+      if (earlier) earlier();
+      if (later) later();
+    };
+    return;
+  }
   if (!Showing()) return;
   Revert();
   if (_selected) SetSelected(std::nullopt);
   for (auto& p : colorSwatchPanels)
     if (ColorSwatchPanel* panel = p.Get()) panel->Hide(false, {});
   SetCurrentProgressState(ProgressState::Saved);
+  if (SceneObject* content = _contentColors.Get()) content->SetActive(false);
+  SetAnimFlag(false);
+  if (!animate) {
+    sceneObject().SetActive(false);
+    SetActiveButtons(false);
+    if (onFinished) onFinished();
+    return;
+  }
+  _pendingHideDone = std::move(onFinished);
+  _pendingHide = StartRoutine(AfterShowHideTime([this] { FinishPendingHide(); }));
+}
+
+void MaterialExplorerPanel::FinishPendingHide() {
+  if (!_pendingHide) return;
+  StopRoutine(_pendingHide);
+  _pendingHide = {};
+  auto done = std::move(_pendingHideDone);
+  _pendingHideDone = {};
   sceneObject().SetActive(false);
   SetActiveButtons(false);
-  if (onFinished) onFinished();
+  if (done) done();
+}
+
+void MaterialExplorerPanel::OnDisable() {
+  // Deactivated from outside mid-hide (its routine stops with it): the hide still completes.
+  FinishPendingHide();
 }
 
 void MaterialExplorerPanel::ShowOn(const std::string& builderPath) {
@@ -425,6 +480,7 @@ FS_REGISTER_COMPONENT(MaterialExplorerPanel) {
       .Field("unlockBtn", &MaterialExplorerPanel::unlockBtn)
       .Field("lockEffectGO", &MaterialExplorerPanel::lockEffectGO)
       .Field("controls", &MaterialExplorerPanel::controls)
+      .Field("anim", &MaterialExplorerPanel::anim)
       .Field("patternNameTxt", &MaterialExplorerPanel::patternNameTxt)
       .Field("unlockPriceTxt", &MaterialExplorerPanel::unlockPriceTxt)
       .Field("ringCamera", &MaterialExplorerPanel::ringCamera)

@@ -15,6 +15,7 @@
 #include "activity/explorer/ColorSwatchPanel.h"
 #include "activity/explorer/ExplorerContracts.h"
 #include "economy/Catalogue.h"
+#include "platform/animation/Animator.h"
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
 #include "platform/render/Renderers.h"
@@ -33,6 +34,9 @@ class MaterialExplorerPanel : public Component, public IShowHideable, public IBo
 
  public:
   enum class ProgressState { None = 0, Modified = 1, Saved = 2 };
+  static constexpr const char* SHOW_HASH = "Show";  // the animation flag of a shown strip
+  static constexpr float SHOW_HIDE_TIME = 0.5f;     // as the part strips
+  static constexpr const char* SHOWN_STATE = "Shown";  // the strip's resting state: an unanimated show lands at its end
 
   // Configured.
   Ref<MeshRenderer> textureMeshRenderer;  // the preview the tiles ring
@@ -43,6 +47,7 @@ class MaterialExplorerPanel : public Component, public IShowHideable, public IBo
   Ref<Button> applyBtn, revertBtn, unlockBtn;
   Ref<SceneObject> lockEffectGO;  // optional
   Ref<SceneObject> controls;      // optional: the strip of arrows and buttons, shown with the explorer
+  Ref<Animator> anim;             // optional: gets the "Show" flag (on the strip, which it slides)
   Ref<Label> patternNameTxt, unlockPriceTxt;  // optional: the pattern's name, its price ("1,500")
   // Optional: the camera that shows the ring draws into this widget's rectangle of the screen.
   Ref<Camera> ringCamera;
@@ -58,7 +63,7 @@ class MaterialExplorerPanel : public Component, public IShowHideable, public IBo
       : Component(o), IShowHideable(o), IBottomClearable(), IColorSwatchPanelProvider(o),
         textureMeshRenderer(o.textureMeshRenderer), colorTemplate(o.colorTemplate), stepAngle(o.stepAngle),
         radius(o.radius), colorSwatchPanels(o.colorSwatchPanels), applyBtn(o.applyBtn), revertBtn(o.revertBtn),
-        unlockBtn(o.unlockBtn), lockEffectGO(o.lockEffectGO), controls(o.controls), patternNameTxt(o.patternNameTxt),
+        unlockBtn(o.unlockBtn), lockEffectGO(o.lockEffectGO), controls(o.controls), anim(o.anim), patternNameTxt(o.patternNameTxt),
         unlockPriceTxt(o.unlockPriceTxt), ringCamera(o.ringCamera), ringViewport(o.ringViewport), ringTurnSpeed(o.ringTurnSpeed),
         previewSpinSpeed(o.previewSpinSpeed), confirmPopUpData(o.confirmPopUpData),
         noAds(o.noAds) {}
@@ -68,10 +73,12 @@ class MaterialExplorerPanel : public Component, public IShowHideable, public IBo
   // colour tiles out on the ring.
   void SetMaterialBuilder(fs::MaterialBuilder* builder);
 
+  // False from the start of a hide (the strip still slides out).
   bool Showing() const override;
-  // Fails with "you have to set material builder before show" without a builder.
+  // Fails with "you have to set material builder before show" without a builder. Animated, both
+  // report after SHOW_HIDE_TIME of game time; a hide deactivates then.
   void Show(bool animate, std::function<void()> onFinished) override;
-  // Back to the applied state, the open tile closed.
+  // Back to the applied state, the open tile closed (at once, not after the animation).
   void Hide(bool animate, std::function<void()> onFinished) override;
 
   std::optional<int> Selected() const { return _selected; }
@@ -97,6 +104,10 @@ class MaterialExplorerPanel : public Component, public IShowHideable, public IBo
   void ShowOn(const std::string& builderPath);
   void Close() { Hide(false, {}); }
 
+  // The build panel's colour area: its tiles show it when used, the explorer's hide hides it.
+  SceneObject* contentColors() const { return _contentColors.Get(); }
+  void SetContentColors(SceneObject* content);
+
   // IColorSwatchPanelProvider
   ColorSwatchPanel* GetColorSwatchPanel() override;
   void ReturnColorSwatchPanel(ColorSwatchPanel* panel) override;
@@ -108,6 +119,7 @@ class MaterialExplorerPanel : public Component, public IShowHideable, public IBo
  protected:
   void Awake() override;
   void LateUpdate() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
  private:
@@ -126,6 +138,9 @@ class MaterialExplorerPanel : public Component, public IShowHideable, public IBo
   void StepPattern(int step);
   Routine OfferVideoNextFrame();
   void SetActiveButtons(bool showing);
+  void SetAnimFlag(bool shown);
+  Routine AfterShowHideTime(std::function<void()> then);
+  void FinishPendingHide();
 
   std::optional<ProgressState> _progressState;
   std::vector<Ref<ColorPatternUI>> _tileList;
@@ -133,6 +148,9 @@ class MaterialExplorerPanel : public Component, public IShowHideable, public IBo
   std::vector<std::shared_ptr<ColorBuildDecorator>> _colorBuilds;
   std::shared_ptr<TextureBuildDecorator> _textureBuild;
   std::optional<int> _selected;
+  Ref<SceneObject> _contentColors;
+  RoutineHandle _pendingHide;
+  std::function<void()> _pendingHideDone;
   float RingAngle(size_t tile) const;  // degrees about the forward axis, before turning
   float _ringTurn = 0;
   std::vector<std::shared_ptr<IColorBuild>> _subscribedColors;

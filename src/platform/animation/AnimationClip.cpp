@@ -8,6 +8,7 @@
 #include "platform/core/Transform.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/render/Renderers.h"
+#include "platform/ui/RectTransform.h"
 
 namespace fs {
 namespace {
@@ -67,6 +68,8 @@ void AnimationClip::SampleAnimation(SceneObject& root, float time) const {
       Pending& q = pending[t];
       q.hasScale = q.scale3[axis] = true;
       q.scale[axis] = v;
+    } else if (StartsWith(p, "anchoredPosition.") && axis >= 0 && axis < 2) {
+      if (auto* r = t->sceneObject().GetComponent<RectTransform>()) (axis == 0 ? r->anchoredPosition.x : r->anchoredPosition.y) = v;
     } else if (StartsWith(p, "material.") && axis >= 0) {
       auto* r = t->sceneObject().GetComponent<MeshRenderer>();
       if (!r) continue;

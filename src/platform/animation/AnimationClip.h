@@ -3,7 +3,8 @@
 // name on the animated object's components. Clips are data assets.
 //
 // Curve properties: "localPosition.x|y|z", "localEulerAngles.x|y|z", "localScale.x|y|z", "active"
-// (above 0.5 is active), "material.<colour property>.r|g|b|a" (the object's mesh renderer).
+// (above 0.5 is active), "material.<colour property>.r|g|b|a" (the object's mesh renderer),
+// "anchoredPosition.x|y" (the object's widget rectangle).
 #pragma once
 
 #include <string>

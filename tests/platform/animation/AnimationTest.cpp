@@ -7,6 +7,7 @@
 #include "platform/core/TestWorld.h"
 #include "platform/data/Resources.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/ui/RectTransform.h"
 
 namespace fs::testing {
 namespace {
@@ -35,6 +36,9 @@ const char* kAssets = R"({
     {"name": "Sway", "type": "AnimationClip", "fields": {"wrapMode": "Loop",
       "curves": [{"path": "", "property": "localPosition.y", "curve": [[0, 0], [0.5, 1], [1, 0]]}],
       "events": [{"time": 0.5, "functionName": "Done"}]}},
+    {"name": "SlideIn", "type": "AnimationClip", "fields": {
+      "curves": [{"path": "", "property": "anchoredPosition.x", "curve": [[0, -300], [0.5, 20]]},
+                 {"path": "panel", "property": "anchoredPosition.y", "curve": [[0, 0], [0.5, 40]]}]}},
     {"name": "BigSway", "type": "AnimationClip", "fields": {"wrapMode": "Loop",
       "curves": [{"path": "", "property": "localPosition.y", "curve": [[0, 0], [0.5, 5], [1, 0]]}]}},
     {"name": "Gun", "type": "AnimatorController", "fields": {
@@ -149,6 +153,24 @@ TEST_F(AnimationTest, OverrideControllerSwapsClips) {
   Step(2, 0.25f);
   EXPECT_NEAR(gun.transform().localPosition().y, 5.0f, 1e-4f);
   EXPECT_EQ(Animator::StringToHash("Idle"), animator.GetCurrentAnimatorStateInfo().shortNameHash);
+}
+
+TEST_F(AnimationTest, ClipMovesAWidgetByItsAnchoredPositionLeavingTheOtherAxis) {
+  SceneObject& strip = SceneObject::Create("strip");
+  RectTransform& rect = RectTransform::Ensure(strip);
+  rect.anchoredPosition = {14, 100};
+  RectTransform& panel = RectTransform::Ensure(SceneObject::Create("panel", &strip.transform()));
+  panel.anchoredPosition = {7, 0};
+  auto& player = strip.AddComponent<Animation>();
+  player.AddClip(resources->Load<AnimationClip>("SlideIn"), "SlideIn");
+  ASSERT_TRUE(player.Play("SlideIn"));
+  Step(1, 0.25f);
+  EXPECT_NEAR(rect.anchoredPosition.x, -140, 1e-3f);
+  EXPECT_FLOAT_EQ(rect.anchoredPosition.y, 100);
+  EXPECT_NEAR(panel.anchoredPosition.y, 20, 1e-3f);
+  EXPECT_FLOAT_EQ(panel.anchoredPosition.x, 7);
+  Step(2, 0.25f);
+  EXPECT_NEAR(rect.anchoredPosition.x, 20, 1e-3f);
 }
 
 }  // namespace
