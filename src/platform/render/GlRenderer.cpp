@@ -45,7 +45,8 @@ Color ToLinear(Color c) { return {ToLinear(c.r), ToLinear(c.g), ToLinear(c.b), c
 }  // namespace
 
 struct GlRenderer::Impl {
-  Program physical, physicalCamo, basic, basicCamo, unlit, shell, shadowCaster, edgeSmoothing, edgeSmoothingScaled, upscale;
+  Program physical, physicalCamo, basic, basicCamo, unlit, shell, shadowCaster, depthOnly, edgeSmoothing, edgeSmoothingScaled,
+      edgeMark, edgeMarkScaled, upscale;
   GLuint emptyVao = 0;  // the full-screen pass has no attributes, but core GL wants a VAO bound
   gl::GlFramebuffer postFrame{gl::GlFramebuffer::Kind::ColorTexture};
   gl::GlEnvironment environment;
@@ -67,10 +68,13 @@ GlRenderer::GlRenderer() : _impl(std::make_unique<Impl>()) {
   im.unlit = gl::LinkSurface("");
   im.shell = gl::LinkSurface("#define SHELL\n");
   im.shadowCaster = gl::LinkShadowCaster();
+  im.depthOnly = gl::LinkDepthOnly();
   im.edgeSmoothing = gl::LinkEdgeSmoothing(false);
   im.edgeSmoothingScaled = gl::LinkEdgeSmoothing(true);
+  im.edgeMark = gl::LinkEdgeMark(false);
+  im.edgeMarkScaled = gl::LinkEdgeMark(true);
   im.upscale = gl::LinkUpscale();
-  for (Program* p : {&im.edgeSmoothing, &im.edgeSmoothingScaled, &im.upscale}) {
+  for (Program* p : {&im.edgeSmoothing, &im.edgeSmoothingScaled, &im.edgeMark, &im.edgeMarkScaled, &im.upscale}) {
     glUseProgram(p->id);
     glUniform1i(p->U("uFrame"), 0);
   }
@@ -92,7 +96,8 @@ GlRenderer::GlRenderer() : _impl(std::make_unique<Impl>()) {
 GlRenderer::~GlRenderer() {
   Impl& im = *_impl;
   for (Program* p : {&im.physical, &im.physicalCamo, &im.basic, &im.basicCamo, &im.unlit, &im.shell, &im.shadowCaster,
-                     &im.edgeSmoothing, &im.edgeSmoothingScaled, &im.upscale})
+                     &im.depthOnly, &im.edgeSmoothing, &im.edgeSmoothingScaled, &im.edgeMark, &im.edgeMarkScaled,
+                     &im.upscale})
     glDeleteProgram(p->id);
   glDeleteVertexArrays(1, &im.emptyVao);
 }
@@ -529,7 +534,27 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
     // A section view shows the insides of cut meshes: their back faces become the cut faces.
     if (view.clip) glDisable(GL_CULL_FACE);
     std::sort(opaque.begin(), opaque.end(), byMaterialAndMesh);
+    // Software GL tests depth before shading: with the nearest depths laid down first, the
+    // physical shading runs once per pixel instead of once per surface drawn over it.
+    const bool prePass = physical && RenderSettings::depthPrePass && !opaque.empty();
+    if (prePass) {
+      glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+      use(im.depthOnly);
+      forEachRun(opaque, false, [&](const Item* items, size_t count) {
+        fillInstances(items, count);
+        SetClipPlane(im.depthOnly, items[0]);
+        DrawMesh(im.resources.Upload(*items[0].mesh), items[0].lod, count);
+        ++_stats.prePassDrawCalls;
+      });
+      glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+      glDepthFunc(GL_LEQUAL);  // the same vertex stage gives the same depths: equal passes
+      glDepthMask(GL_FALSE);
+      // Of surfaces at one depth the last drawn now wins, where without the pre-pass the first did:
+      // drawn in reverse, the same one wins.
+      std::reverse(opaque.begin(), opaque.end());
+    }
     forEachRun(opaque, true, [&](const Item* items, size_t count) { draw(items, count); });
+    glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -556,15 +581,19 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, screenWidth, screenHeight);
   if ((screenSmoothed || screenScaled) && !screenRects.empty()) {
-    glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     // Multisampled frames are smooth already: scaled, they are only filtered up.
     Program& pass = !screenScaled ? im.edgeSmoothing : screenSmoothed && !screenMultisampled ? im.edgeSmoothingScaled : im.upscale;
-    glUseProgram(pass.id);
-    glUniform2f(pass.U("uInvSize"), 1.0f / static_cast<float>(screenWidth), 1.0f / static_cast<float>(screenHeight));
-    if (&pass == &im.edgeSmoothingScaled)
-      glUniform2f(pass.U("uFrameSize"), static_cast<float>(frameWidth), static_cast<float>(frameHeight));
+    // Smoothing in two passes: the cheap look copies every pixel and marks the window's depth where
+    // the full look is needed; the depth test then keeps the full look to those pixels.
+    Program* mark = &pass == &im.edgeSmoothing ? &im.edgeMark : &pass == &im.edgeSmoothingScaled ? &im.edgeMarkScaled : nullptr;
+    for (Program* p : {mark, &pass}) {
+      if (!p) continue;
+      glUseProgram(p->id);
+      glUniform2f(p->U("uInvSize"), 1.0f / static_cast<float>(screenWidth), 1.0f / static_cast<float>(screenHeight));
+      glUniform2f(p->U("uFrameSize"), static_cast<float>(frameWidth), static_cast<float>(frameHeight));
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, im.postFrame.texture());
     glBindVertexArray(im.emptyVao);
@@ -575,9 +604,23 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
       int x0 = static_cast<int>(std::lround(x * toWindowX)), y0 = static_cast<int>(std::lround(y * toWindowY));
       int x1 = static_cast<int>(std::lround((x + w) * toWindowX)), y1 = static_cast<int>(std::lround((y + h) * toWindowY));
       glScissor(x0, y0, x1 - x0, y1 - y0);
+      if (mark) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_ALWAYS);
+        glDepthMask(GL_TRUE);
+        glUseProgram(mark->id);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDepthFunc(GL_GREATER);  // the full pass lies at depth 0.5: over the marked 0, under the flat 1
+        glDepthMask(GL_FALSE);
+      } else {
+        glDisable(GL_DEPTH_TEST);
+      }
+      glUseProgram(pass.id);
       glDrawArrays(GL_TRIANGLES, 0, 3);
     }
     glDisable(GL_SCISSOR_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
     // Left bound, the frame texture would be sampled-while-drawn next frame, which drivers punish.

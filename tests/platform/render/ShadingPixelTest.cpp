@@ -285,6 +285,50 @@ TEST(Shading, RenderTargetShowsWhatItsCameraSees) {
   EXPECT_LT(PixelAt(*frame, camera, {1.6f, 0, 0}).g, 0.05f);
 }
 
+// The depth pre-pass only spares shading: with it and without, every pixel is the same, where
+// surfaces cross, where two lie at one depth (the one drawn first still wins) and in a section view.
+TEST(Shading, DepthPrePassLeavesEveryPixelAsItWas) {
+  if (!DisplayAvailable()) GTEST_SKIP() << "no display";
+  RenderSettingsScope keep;
+  World world;
+  auto& camera = SceneObject::Create("camera").AddComponent<Camera>();
+  camera.transform().SetPosition({0, 2, -4});
+  camera.transform().SetRotation(Quaternion::LookRotation(Vector3{0, -2, 4}.normalized()));
+  SceneObject::Create("sun").AddComponent<Light>().transform().SetRotation(Quaternion::Euler(50, -30, 0));
+  AddShape("floor", MeshFactory::Plane(10, 10), Vector3::zero(), Lit(Color{0.6f, 0.6f, 0.6f}, 0, 0.3f));
+  AddShape("sunk box", MeshFactory::Box(Vector3::one()), {0, 0.3f, 0}, Lit(Color{0.7f, 0.3f, 0.2f}, 0.2f, 0.5f));
+  AddShape("sphere", MeshFactory::Sphere(0.6f), {0.5f, 0.5f, 0.6f}, Lit(Color{0.8f, 0.8f, 0.85f}, 1, 0.8f));
+  // Two squares of different colours in one plane, overlapping: a tie of depths.
+  AddShape("first", MeshFactory::Quad(1, 1), {-1.4f, 0.8f, -0.5f}, Lit(Color{0.1f, 0.8f, 0.1f}, 0, 0.3f));
+  AddShape("second", MeshFactory::Quad(1, 1), {-1.0f, 0.9f, -0.5f}, Lit(Color{0.1f, 0.1f, 0.9f}, 0, 0.3f));
+  RenderSettings::antiAliasing = AntiAliasing::Off;  // the raw frame
+  auto draw = [&](bool prePass, bool clip) {
+    RenderSettings::depthPrePass = prePass;
+    camera.clipPlaneEnabled = clip;
+    camera.clipPlaneNormal = {0, 0, 1};
+    camera.clipPlaneDistance = -0.2f;
+    int prePassCalls = -1;
+    auto frame = DrawFrame(world, 320, 240, [&](GlRenderer& r, int w, int h) {
+      r.Render({camera.renderView()}, w, h);
+      prePassCalls = r.lastFrameStats().prePassDrawCalls;
+    });
+    return std::pair(frame, prePassCalls);
+  };
+  for (bool clip : {false, true}) {
+    SCOPED_TRACE(clip ? "section view" : "whole view");
+    auto [with, callsWith] = draw(true, clip);
+    auto [without, callsWithout] = draw(false, clip);
+    RenderSettings::depthPrePass = true;
+    ASSERT_TRUE(with && without);
+    EXPECT_GT(callsWith, 0);
+    EXPECT_EQ(callsWithout, 0);
+    int differing = 0;
+    for (int y = 0; y < with->height(); ++y)
+      for (int x = 0; x < with->width(); ++x) differing += with->GetPixel(x, y) == without->GetPixel(x, y) ? 0 : 1;
+    EXPECT_EQ(differing, 0);
+  }
+}
+
 TEST(Shading, ClipPlaneCutsAwayTheNearHalfAndShowsTheCutFace) {
   if (!DisplayAvailable()) GTEST_SKIP() << "no display";
   World world;
