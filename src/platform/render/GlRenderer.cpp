@@ -164,6 +164,14 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
   if (screenMultisampled) im.screenFrame.Ensure(frameWidth, frameHeight, samples);
   if (screenPost) im.postFrame.Ensure(frameWidth, frameHeight);
   std::vector<std::array<int, 4>> screenRects;
+  // At full scale the smoothing only runs where the screen's views drew something; elsewhere the
+  // frame holds nothing but the views' clears, which the window repeats instead.
+  struct ScreenClear {
+    gl::PixelRect rect;
+    Color color;
+  };
+  std::vector<ScreenClear> screenClears;
+  std::vector<gl::PixelRect> drawnRects;
   GpuTarget* currentTarget = nullptr;
   auto finishTarget = [&] {
     if (!currentTarget) return;
@@ -308,6 +316,21 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
     }
     std::sort(blended.begin(), blended.end(), [](auto& a, auto& b) { return a.distance > b.distance; });
     std::sort(shells.begin(), shells.end(), [](auto& a, auto& b) { return a.distance > b.distance; });
+    if (!view.target) {
+      const gl::PixelRect viewRect{vx, vy, vx + vw, vy + vh};
+      gl::PixelRect drawn;
+      for (const auto* items : {&opaque, &blended, &shells, &particles})
+        for (const Item& it : *items) {
+          const GpuMesh& g = im.resources.Upload(*it.mesh);
+          // Two pixels wider: the smoothing looks one pixel around each.
+          drawn.Add(gl::ScreenBounds(viewProj, Transformed(it.model, g.boundsMin, g.boundsMax), viewRect, 2));
+        }
+      if (!drawn.empty()) drawnRects.push_back(drawn);
+      if (view.clearColor)
+        screenClears.push_back({viewRect, view.background});
+      else if (screenRects.size() == 1)
+        screenClears.push_back({viewRect, RenderView{}.background});  // as the frame starts, below
+    }
 
     auto fillInstances = [&](const Item* items, size_t count) {
       auto& data = im.instanceData;
@@ -600,10 +623,21 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
     glEnable(GL_SCISSOR_TEST);
     const float toWindowX = static_cast<float>(screenWidth) / static_cast<float>(frameWidth);
     const float toWindowY = static_cast<float>(screenHeight) / static_cast<float>(frameHeight);
-    for (auto [x, y, w, h] : screenRects) {  // only where views drew: the rest keeps the window's clear
-      int x0 = static_cast<int>(std::lround(x * toWindowX)), y0 = static_cast<int>(std::lround(y * toWindowY));
-      int x1 = static_cast<int>(std::lround((x + w) * toWindowX)), y1 = static_cast<int>(std::lround((y + h) * toWindowY));
-      glScissor(x0, y0, x1 - x0, y1 - y0);
+    std::vector<gl::PixelRect> passRects;
+    if (!screenScaled) {
+      for (const ScreenClear& c : screenClears) {
+        glScissor(c.rect.x0, c.rect.y0, c.rect.x1 - c.rect.x0, c.rect.y1 - c.rect.y0);
+        glClearColor(c.color.r, c.color.g, c.color.b, c.color.a);
+        glClear(GL_COLOR_BUFFER_BIT);
+      }
+      passRects = gl::MergedOverlapping(drawnRects);
+    } else {
+      for (auto [x, y, w, h] : screenRects)  // only where views drew: the rest keeps the window's clear
+        passRects.push_back({static_cast<int>(std::lround(x * toWindowX)), static_cast<int>(std::lround(y * toWindowY)),
+                             static_cast<int>(std::lround((x + w) * toWindowX)), static_cast<int>(std::lround((y + h) * toWindowY))});
+    }
+    for (const gl::PixelRect& r : passRects) {
+      glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
       if (mark) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_ALWAYS);

@@ -157,6 +157,48 @@ TEST(Shading, AntiAliasingSoftensAnEdgeAndTurnsOff) {
   EXPECT_GT(partial(AntiAliasing::PostProcess), 150);
 }
 
+// The smoothing runs only around what the screen's views drew: each view's objects get soft edges
+// wherever they sit on the screen, and the rest of each view is its clear colour (to the byte).
+TEST(Shading, SmoothingReachesEveryDrawnObjectAndLeavesTheClearsExact) {
+  if (!DisplayAvailable()) GTEST_SKIP() << "no display";
+  RenderSettingsScope keep;
+  RenderSettings::antiAliasing = AntiAliasing::PostProcess;
+  World world;
+  auto white = std::make_shared<Material>(ShaderKind::Unlit);
+  auto& left = SceneObject::Create("left camera").AddComponent<Camera>();
+  left.transform().SetPosition({0, 0, -4});
+  left.backgroundColor = Color::black();
+  auto& right = SceneObject::Create("right camera").AddComponent<Camera>();
+  right.transform().SetPosition({20, 0, -4});
+  right.backgroundColor = Color{0.2f, 0.3f, 0.6f, 1};
+  right.rect = {0.5f, 0, 0.5f, 1};  // drawn over the right half of the left camera's view
+  right.depth = 1;
+  AddShape("upper left", MeshFactory::Quad(0.6f, 0.6f), {-1.4f, 0.9f, 0}, white).transform().SetRotation(Quaternion::Euler(0, 0, 12));
+  AddShape("lower right", MeshFactory::Quad(0.6f, 0.6f), {20.5f, -0.9f, 0}, white).transform().SetRotation(Quaternion::Euler(0, 0, 12));
+  auto frame = DrawFrame(world, 320, 200, [&](GlRenderer& r, int w, int h) {
+    r.Render({left.renderView(), right.renderView()}, w, h);
+  });
+  ASSERT_TRUE(frame);
+  struct Region { const Camera* camera; Vector3 centre; Color background; int x0, x1; };
+  for (const Region& region : {Region{&left, {-1.4f, 0.9f, 0}, Color::black(), 0, 160},
+                               Region{&right, {20.5f, -0.9f, 0}, right.backgroundColor, 160, 320}}) {
+    SCOPED_TRACE(region.camera->sceneObject().name());
+    Vector3 c = region.camera->WorldToScreenPoint(region.centre);
+    int softened = 0, wrongBackground = 0;
+    for (int y = 0; y < frame->height(); ++y)
+      for (int x = region.x0; x < region.x1; ++x) {
+        Color p = frame->GetPixel(x, y);
+        const bool nearQuad = std::abs(x - c.x) < 40 && std::abs(y - c.y) < 40;
+        if (nearQuad) softened += p.r > region.background.r + 0.1f && p.r < 0.9f ? 1 : 0;
+        else wrongBackground += std::max({std::abs(p.r - region.background.r), std::abs(p.g - region.background.g),
+                                          std::abs(p.b - region.background.b)}) < 0.6f / 255 ? 0 : 1;
+      }
+    EXPECT_GT(frame->GetPixel(static_cast<int>(c.x), static_cast<int>(c.y)).r, 0.99f);  // the quad is there
+    EXPECT_GT(softened, 40);  // about one blended pixel per row along its four edges
+    EXPECT_EQ(wrongBackground, 0);
+  }
+}
+
 // Below full scale the view is drawn smaller and filtered up: the quad covers the same pixels of
 // the window (within the blur of its edges), with every anti-aliasing choice; out-of-range scales
 // are held to 0.25...1.
