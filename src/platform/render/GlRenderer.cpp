@@ -18,6 +18,7 @@
 #include "platform/render/GlEnvironment.h"
 #include "platform/render/GlResources.h"
 #include "platform/render/GlShaders.h"
+#include "platform/render/GlShadowMaps.h"
 #include "platform/render/GlTargets.h"
 #include "platform/render/GlVolumes.h"
 #include "platform/render/MaterialAsset.h"
@@ -51,7 +52,7 @@ struct GlRenderer::Impl {
   gl::GlFramebuffer postFrame{gl::GlFramebuffer::Kind::ColorTexture};
   gl::GlEnvironment environment;
   gl::GlFramebuffer screenFrame{gl::GlFramebuffer::Kind::Multisampled};
-  gl::GlFramebuffer shadowMap{gl::GlFramebuffer::Kind::DepthTexture};
+  std::vector<std::unique_ptr<gl::ShadowMap>> shadowMaps;  // one for each view of the frame
   GLint maxSamples = 0;
   gl::GlResources resources;
   std::shared_ptr<Mesh> unitQuad = MeshFactory::Quad(1, 1);
@@ -185,7 +186,8 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
     currentTarget = nullptr;
   };
 
-  for (const RenderView& view : views) {
+  for (size_t viewIndex = 0; viewIndex < views.size(); ++viewIndex) {
+    const RenderView& view = views[viewIndex];
     int fullW = frameWidth, fullH = frameHeight;
     GLuint drawFbo = screenMultisampled ? im.screenFrame.fbo() : screenPost ? im.postFrame.fbo() : 0;
     if (view.target) {
@@ -368,8 +370,11 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
     // (or for layers it spares) the plane keeps everything: drivers may clip by it even when
     // clipping is off.
     const Vector3 clipN = view.clipNormal.normalized();
+    auto isCut = [&](const Item& item) {
+      return view.clip && (!item.renderer || (view.clipLayerMask & (1u << item.renderer->sceneObject().layer())) != 0);
+    };
     auto SetClipPlane = [&](Program& p, const Item& item) {
-      bool cut = view.clip && (!item.renderer || (view.clipLayerMask & (1u << item.renderer->sceneObject().layer())) != 0);
+      bool cut = isCut(item);
       if (cut)
         glUniform4f(p.U("uClipPlane"), clipN.x, clipN.y, clipN.z, view.clipDistance);
       else
@@ -379,6 +384,7 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
 
     // Shadow pass: the casters' depth as the light sees them, fitted to this view.
     glm::mat4 shadowViewProj(0);
+    gl::GlFramebuffer* shadowDepth = nullptr;
     if (lightCastsShadows && !casters.empty() && !receivers.empty()) {
       std::array<glm::vec3, 8> corners;
       float reach = std::min(view.farClip, RenderSettings::shadowDistance);
@@ -400,15 +406,6 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
       int mapSize = std::max(64, RenderSettings::shadowMapSize);
       shadowViewProj = FitShadow(glm::vec3(lightDir.x, lightDir.y, lightDir.z), corners, receivers, casterBoxes, mapSize);
       if (shadowViewProj != glm::mat4(0)) {
-        im.shadowMap.Ensure(mapSize, mapSize);
-        glBindFramebuffer(GL_FRAMEBUFFER, im.shadowMap.fbo());
-        glViewport(0, 0, mapSize, mapSize);
-        glClear(GL_DEPTH_BUFFER_BIT);
-        glUseProgram(im.shadowCaster.id);
-        glUniformMatrix4fv(im.shadowCaster.U("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(shadowViewProj));
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(1.5f, 2.0f);
-        glDisable(GL_CULL_FACE);  // open meshes (planes, quads) cast from both sides
         auto lightFrustum = FrustumPlanes(shadowViewProj);
         std::vector<Item> inside;
         for (size_t i = 0; i < casters.size(); ++i) {
@@ -417,23 +414,45 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
         }
         std::sort(inside.begin(), inside.end(),
                   [](const Item& a, const Item& b) { return std::tie(*a.mesh, a.lod) < std::tie(*b.mesh, b.lod); });
-        if (view.clip) glEnable(GL_CLIP_DISTANCE0);
-        forEachRun(inside, false, [&](const Item* items, size_t count) {
-          fillInstances(items, count);
-          SetClipPlane(im.shadowCaster, items[0]);
-          DrawMesh(im.resources.Upload(*items[0].mesh), items[0].lod, count);
-          ++_stats.shadowDrawCalls;
-        });
-        glDisable(GL_POLYGON_OFFSET_FILL);
-        glDisable(GL_CLIP_DISTANCE0);
-        glEnable(GL_CULL_FACE);
+        gl::ShadowMapKey key{shadowViewProj, mapSize, view.clip ? glm::vec4(clipN.x, clipN.y, clipN.z, view.clipDistance) : glm::vec4(0), {}};
+        key.casters.reserve(inside.size());
+        for (const Item& it : inside)
+          key.casters.push_back({it.mesh->get(), im.resources.Upload(*it.mesh).version, it.lod, it.model, isCut(it)});
+        if (im.shadowMaps.size() <= viewIndex) im.shadowMaps.resize(viewIndex + 1);
+        if (!im.shadowMaps[viewIndex]) im.shadowMaps[viewIndex] = std::make_unique<gl::ShadowMap>();
+        gl::ShadowMap& map = *im.shadowMaps[viewIndex];
+        shadowDepth = &map.depth;
+        map.depth.Ensure(mapSize, mapSize);  // a new size changes the key too
+        if (key == map.drawnFrom) {
+          ++_stats.shadowMapsReused;
+        } else {
+          map.drawnFrom = std::move(key);
+          glBindFramebuffer(GL_FRAMEBUFFER, map.depth.fbo());
+          glViewport(0, 0, mapSize, mapSize);
+          glClear(GL_DEPTH_BUFFER_BIT);
+          glUseProgram(im.shadowCaster.id);
+          glUniformMatrix4fv(im.shadowCaster.U("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(shadowViewProj));
+          glEnable(GL_POLYGON_OFFSET_FILL);
+          glPolygonOffset(1.5f, 2.0f);
+          glDisable(GL_CULL_FACE);  // open meshes (planes, quads) cast from both sides
+          if (view.clip) glEnable(GL_CLIP_DISTANCE0);
+          forEachRun(inside, false, [&](const Item* items, size_t count) {
+            fillInstances(items, count);
+            SetClipPlane(im.shadowCaster, items[0]);
+            DrawMesh(im.resources.Upload(*items[0].mesh), items[0].lod, count);
+            ++_stats.shadowDrawCalls;
+          });
+          glDisable(GL_POLYGON_OFFSET_FILL);
+          glDisable(GL_CLIP_DISTANCE0);
+          glEnable(GL_CULL_FACE);
+        }
       }
     }
     const bool shadowsOn = shadowViewProj != glm::mat4(0);
     // From clip space to the shadow map's 0...1 texture and depth range.
     glm::mat4 shadowMatrix = glm::translate(glm::mat4(1), glm::vec3(0.5f)) * glm::scale(glm::mat4(1), glm::vec3(0.5f)) *
                              shadowViewProj;
-    float shadowTexel = 1.0f / static_cast<float>(std::max(1, im.shadowMap.width()));
+    float shadowTexel = 1.0f / static_cast<float>(std::max(1, shadowDepth ? shadowDepth->width() : 1));
     float shadowWorldTexel = shadowsOn ? 2.0f / glm::length(glm::vec3(shadowViewProj[0][0], shadowViewProj[1][0],
                                                                       shadowViewProj[2][0])) * shadowTexel
                                        : 0.0f;
@@ -490,7 +509,7 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
       glActiveTexture(GL_TEXTURE3);
       glBindTexture(GL_TEXTURE_2D, im.environment.lut());
       glActiveTexture(GL_TEXTURE4);
-      glBindTexture(GL_TEXTURE_2D, shadowsOn ? im.shadowMap.texture() : 0);
+      glBindTexture(GL_TEXTURE_2D, shadowsOn ? shadowDepth->texture() : 0);
     }
 
     // Draws `count` items sharing one mesh and one material in a single instanced call.
@@ -660,6 +679,7 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
     // Left bound, the frame texture would be sampled-while-drawn next frame, which drivers punish.
     glBindTexture(GL_TEXTURE_2D, 0);
   }
+  if (im.shadowMaps.size() > views.size()) im.shadowMaps.resize(views.size());
   _stats.meshUploads = im.resources.meshUploads;
   _stats.textureUploads = im.resources.textureUploads;
   // Leave the state painters expect: no program, the first texture unit active.

@@ -327,6 +327,59 @@ TEST(Shading, RenderTargetShowsWhatItsCameraSees) {
   EXPECT_LT(PixelAt(*frame, camera, {1.6f, 0, 0}).g, 0.05f);
 }
 
+// A still scene draws its shadow map once and then reuses it, with the same picture; a caster that
+// moves (or a light that turns) has it drawn again, and its shadow follows.
+TEST(Shading, StillShadowsAreReusedAndRedrawnWhenACasterOrTheLightMoves) {
+  if (!DisplayAvailable()) GTEST_SKIP() << "no display";
+  RenderSettingsScope keep;
+  RenderSettings::shadows = true;
+  World world;
+  auto& camera = SceneObject::Create("camera").AddComponent<Camera>();
+  camera.transform().SetPosition({0, 3, -5});
+  camera.transform().SetRotation(Quaternion::LookRotation(Vector3{0, -3, 4.5f}.normalized()));
+  auto& sun = SceneObject::Create("sun").AddComponent<Light>();
+  sun.transform().SetRotation(Quaternion::LookRotation(Vector3{0, -1, 0}));  // straight down
+  auto grey = Lit(Color{0.7f, 0.7f, 0.7f}, 0, 0.3f);
+  AddShape("floor", MeshFactory::Plane(10, 10), Vector3::zero(), grey);
+  auto& box = AddShape("box", MeshFactory::Box({0.6f, 0.6f, 0.6f}), {-1, 0.8f, 0}, grey);
+  // Posts either side hold the casters' extent (and so the fitted volume) while the box moves.
+  AddShape("left post", MeshFactory::Box({0.2f, 2, 0.2f}), {-2.5f, 1, 0}, grey);
+  AddShape("right post", MeshFactory::Box({0.2f, 2, 0.2f}), {2.5f, 1, 0}, grey);
+  DesktopOptions options;
+  options.width = 320;
+  options.height = 240;
+  options.maxFrames = 4;
+  DesktopWindow window(options);
+  GlRenderer renderer;
+  std::vector<std::shared_ptr<Texture2D>> frames;
+  std::vector<RenderStats> stats;
+  window.Run(world, [&](int w, int h) {
+    Screen::SetSize(w, h);
+    renderer.Render({camera.renderView()}, w, h);
+    frames.push_back(renderer.ReadPixels(w, h));
+    stats.push_back(renderer.lastFrameStats());
+    if (frames.size() == 2) box.transform().SetPosition({1, 0.8f, 0});  // the third frame: moved to the right
+    if (frames.size() == 3) sun.transform().SetRotation(Quaternion::LookRotation(Vector3{0.3f, -1, 0}.normalized()));
+  });
+  ASSERT_EQ(frames.size(), 4u);
+  EXPECT_GT(stats[0].shadowDrawCalls, 0);
+  EXPECT_EQ(stats[0].shadowMapsReused, 0);
+  EXPECT_EQ(stats[1].shadowDrawCalls, 0);  // nothing changed: the map from the first frame
+  EXPECT_EQ(stats[1].shadowMapsReused, 1);
+  int differing = 0;
+  for (int y = 0; y < frames[0]->height(); ++y)
+    for (int x = 0; x < frames[0]->width(); ++x) differing += frames[0]->GetPixel(x, y) == frames[1]->GetPixel(x, y) ? 0 : 1;
+  EXPECT_EQ(differing, 0);
+  // Moved: drawn again, and the shadow is under the box where it is now.
+  EXPECT_GT(stats[2].shadowDrawCalls, 0);
+  EXPECT_EQ(stats[2].shadowMapsReused, 0);
+  const Vector3 left{-1, 0, 0}, right{1, 0, 0};
+  EXPECT_LT(Luminance(PixelAt(*frames[1], camera, left)), Luminance(PixelAt(*frames[1], camera, right)) - 0.15f);
+  EXPECT_LT(Luminance(PixelAt(*frames[2], camera, right)), Luminance(PixelAt(*frames[2], camera, left)) - 0.15f);
+  EXPECT_GT(stats[3].shadowDrawCalls, 0);  // the light turned
+  EXPECT_EQ(stats[3].shadowMapsReused, 0);
+}
+
 // The depth pre-pass only spares shading: with it and without, every pixel is the same, where
 // surfaces cross, where two lie at one depth (the one drawn first still wins) and in a section view.
 TEST(Shading, DepthPrePassLeavesEveryPixelAsItWas) {
