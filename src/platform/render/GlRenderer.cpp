@@ -18,6 +18,7 @@
 #include "platform/render/GlEnvironment.h"
 #include "platform/render/GlResources.h"
 #include "platform/render/GlShaders.h"
+#include "platform/render/GlShadowMaps.h"
 #include "platform/render/GlTargets.h"
 #include "platform/render/GlVolumes.h"
 #include "platform/render/MaterialAsset.h"
@@ -46,12 +47,12 @@ Color ToLinear(Color c) { return {ToLinear(c.r), ToLinear(c.g), ToLinear(c.b), c
 
 struct GlRenderer::Impl {
   gl::SurfacePrograms surfaces;
-  Program shadowCaster, edgeSmoothing, edgeSmoothingScaled, upscale;
+  Program shadowCaster, depthOnly, edgeSmoothing, edgeSmoothingScaled, edgeMark, edgeMarkScaled, upscale;
   GLuint emptyVao = 0;  // the full-screen pass has no attributes, but core GL wants a VAO bound
   gl::GlFramebuffer postFrame{gl::GlFramebuffer::Kind::ColorTexture};
   gl::GlEnvironment environment;
   gl::GlFramebuffer screenFrame{gl::GlFramebuffer::Kind::Multisampled};
-  gl::GlFramebuffer shadowMap{gl::GlFramebuffer::Kind::DepthTexture};
+  std::vector<std::unique_ptr<gl::ShadowMap>> shadowMaps;  // one for each view of the frame
   GLint maxSamples = 0;
   gl::GlResources resources;
   std::shared_ptr<Mesh> unitQuad = MeshFactory::Quad(1, 1);
@@ -66,10 +67,13 @@ GlRenderer::GlRenderer() : _impl(std::make_unique<Impl>()) {
                             unsigned{gl::kMainTexture}})
     im.surfaces.Get(features);
   im.shadowCaster = gl::LinkShadowCaster();
+  im.depthOnly = gl::LinkDepthOnly();
   im.edgeSmoothing = gl::LinkEdgeSmoothing(false);
   im.edgeSmoothingScaled = gl::LinkEdgeSmoothing(true);
+  im.edgeMark = gl::LinkEdgeMark(false);
+  im.edgeMarkScaled = gl::LinkEdgeMark(true);
   im.upscale = gl::LinkUpscale();
-  for (Program* p : {&im.edgeSmoothing, &im.edgeSmoothingScaled, &im.upscale}) {
+  for (Program* p : {&im.edgeSmoothing, &im.edgeSmoothingScaled, &im.edgeMark, &im.edgeMarkScaled, &im.upscale}) {
     glUseProgram(p->id);
     glUniform1i(p->U("uFrame"), 0);
   }
@@ -80,7 +84,8 @@ GlRenderer::GlRenderer() : _impl(std::make_unique<Impl>()) {
 
 GlRenderer::~GlRenderer() {
   Impl& im = *_impl;
-  for (Program* p : {&im.shadowCaster, &im.edgeSmoothing, &im.edgeSmoothingScaled, &im.upscale})
+  for (Program* p : {&im.shadowCaster, &im.depthOnly, &im.edgeSmoothing, &im.edgeSmoothingScaled, &im.edgeMark,
+                     &im.edgeMarkScaled, &im.upscale})
     glDeleteProgram(p->id);
   glDeleteVertexArrays(1, &im.emptyVao);
 }
@@ -147,6 +152,14 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
   if (screenMultisampled) im.screenFrame.Ensure(frameWidth, frameHeight, samples);
   if (screenPost) im.postFrame.Ensure(frameWidth, frameHeight);
   std::vector<std::array<int, 4>> screenRects;
+  // At full scale the smoothing only runs where the screen's views drew something; elsewhere the
+  // frame holds nothing but the views' clears, which the window repeats instead.
+  struct ScreenClear {
+    gl::PixelRect rect;
+    Color color;
+  };
+  std::vector<ScreenClear> screenClears;
+  std::vector<gl::PixelRect> drawnRects;
   GpuTarget* currentTarget = nullptr;
   auto finishTarget = [&] {
     if (!currentTarget) return;
@@ -160,7 +173,8 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
     currentTarget = nullptr;
   };
 
-  for (const RenderView& view : views) {
+  for (size_t viewIndex = 0; viewIndex < views.size(); ++viewIndex) {
+    const RenderView& view = views[viewIndex];
     int fullW = frameWidth, fullH = frameHeight;
     GLuint drawFbo = screenMultisampled ? im.screenFrame.fbo() : screenPost ? im.postFrame.fbo() : 0;
     if (view.target) {
@@ -291,6 +305,21 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
     }
     std::sort(blended.begin(), blended.end(), [](auto& a, auto& b) { return a.distance > b.distance; });
     std::sort(shells.begin(), shells.end(), [](auto& a, auto& b) { return a.distance > b.distance; });
+    if (!view.target) {
+      const gl::PixelRect viewRect{vx, vy, vx + vw, vy + vh};
+      gl::PixelRect drawn;
+      for (const auto* items : {&opaque, &blended, &shells, &particles})
+        for (const Item& it : *items) {
+          const GpuMesh& g = im.resources.Upload(*it.mesh);
+          // Two pixels wider: the smoothing looks one pixel around each.
+          drawn.Add(gl::ScreenBounds(viewProj, Transformed(it.model, g.boundsMin, g.boundsMax), viewRect, 2));
+        }
+      if (!drawn.empty()) drawnRects.push_back(drawn);
+      if (view.clearColor)
+        screenClears.push_back({viewRect, view.background});
+      else if (screenRects.size() == 1)
+        screenClears.push_back({viewRect, RenderView{}.background});  // as the frame starts, below
+    }
 
     auto fillInstances = [&](const Item* items, size_t count) {
       auto& data = im.instanceData;
@@ -328,8 +357,11 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
     // (or for layers it spares) the plane keeps everything: drivers may clip by it even when
     // clipping is off.
     const Vector3 clipN = view.clipNormal.normalized();
+    auto isCut = [&](const Item& item) {
+      return view.clip && (!item.renderer || (view.clipLayerMask & (1u << item.renderer->sceneObject().layer())) != 0);
+    };
     auto SetClipPlane = [&](Program& p, const Item& item) {
-      bool cut = view.clip && (!item.renderer || (view.clipLayerMask & (1u << item.renderer->sceneObject().layer())) != 0);
+      bool cut = isCut(item);
       if (cut)
         glUniform4f(p.U("uClipPlane"), clipN.x, clipN.y, clipN.z, view.clipDistance);
       else
@@ -339,6 +371,7 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
 
     // Shadow pass: the casters' depth as the light sees them, fitted to this view.
     glm::mat4 shadowViewProj(0);
+    gl::GlFramebuffer* shadowDepth = nullptr;
     if (lightCastsShadows && !casters.empty() && !receivers.empty()) {
       std::array<glm::vec3, 8> corners;
       float reach = std::min(view.farClip, RenderSettings::shadowDistance);
@@ -360,15 +393,6 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
       int mapSize = std::max(64, RenderSettings::shadowMapSize);
       shadowViewProj = FitShadow(glm::vec3(lightDir.x, lightDir.y, lightDir.z), corners, receivers, casterBoxes, mapSize);
       if (shadowViewProj != glm::mat4(0)) {
-        im.shadowMap.Ensure(mapSize, mapSize);
-        glBindFramebuffer(GL_FRAMEBUFFER, im.shadowMap.fbo());
-        glViewport(0, 0, mapSize, mapSize);
-        glClear(GL_DEPTH_BUFFER_BIT);
-        glUseProgram(im.shadowCaster.id);
-        glUniformMatrix4fv(im.shadowCaster.U("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(shadowViewProj));
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(1.5f, 2.0f);
-        glDisable(GL_CULL_FACE);  // open meshes (planes, quads) cast from both sides
         auto lightFrustum = FrustumPlanes(shadowViewProj);
         std::vector<Item> inside;
         for (size_t i = 0; i < casters.size(); ++i) {
@@ -377,23 +401,45 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
         }
         std::sort(inside.begin(), inside.end(),
                   [](const Item& a, const Item& b) { return std::tie(*a.mesh, a.lod) < std::tie(*b.mesh, b.lod); });
-        if (view.clip) glEnable(GL_CLIP_DISTANCE0);
-        forEachRun(inside, false, [&](const Item* items, size_t count) {
-          fillInstances(items, count);
-          SetClipPlane(im.shadowCaster, items[0]);
-          DrawMesh(im.resources.Upload(*items[0].mesh), items[0].lod, count);
-          ++_stats.shadowDrawCalls;
-        });
-        glDisable(GL_POLYGON_OFFSET_FILL);
-        glDisable(GL_CLIP_DISTANCE0);
-        glEnable(GL_CULL_FACE);
+        gl::ShadowMapKey key{shadowViewProj, mapSize, view.clip ? glm::vec4(clipN.x, clipN.y, clipN.z, view.clipDistance) : glm::vec4(0), {}};
+        key.casters.reserve(inside.size());
+        for (const Item& it : inside)
+          key.casters.push_back({it.mesh->get(), im.resources.Upload(*it.mesh).version, it.lod, it.model, isCut(it)});
+        if (im.shadowMaps.size() <= viewIndex) im.shadowMaps.resize(viewIndex + 1);
+        if (!im.shadowMaps[viewIndex]) im.shadowMaps[viewIndex] = std::make_unique<gl::ShadowMap>();
+        gl::ShadowMap& map = *im.shadowMaps[viewIndex];
+        shadowDepth = &map.depth;
+        map.depth.Ensure(mapSize, mapSize);  // a new size changes the key too
+        if (key == map.drawnFrom) {
+          ++_stats.shadowMapsReused;
+        } else {
+          map.drawnFrom = std::move(key);
+          glBindFramebuffer(GL_FRAMEBUFFER, map.depth.fbo());
+          glViewport(0, 0, mapSize, mapSize);
+          glClear(GL_DEPTH_BUFFER_BIT);
+          glUseProgram(im.shadowCaster.id);
+          glUniformMatrix4fv(im.shadowCaster.U("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(shadowViewProj));
+          glEnable(GL_POLYGON_OFFSET_FILL);
+          glPolygonOffset(1.5f, 2.0f);
+          glDisable(GL_CULL_FACE);  // open meshes (planes, quads) cast from both sides
+          if (view.clip) glEnable(GL_CLIP_DISTANCE0);
+          forEachRun(inside, false, [&](const Item* items, size_t count) {
+            fillInstances(items, count);
+            SetClipPlane(im.shadowCaster, items[0]);
+            DrawMesh(im.resources.Upload(*items[0].mesh), items[0].lod, count);
+            ++_stats.shadowDrawCalls;
+          });
+          glDisable(GL_POLYGON_OFFSET_FILL);
+          glDisable(GL_CLIP_DISTANCE0);
+          glEnable(GL_CULL_FACE);
+        }
       }
     }
     const bool shadowsOn = shadowViewProj != glm::mat4(0);
     // From clip space to the shadow map's 0...1 texture and depth range.
     glm::mat4 shadowMatrix = glm::translate(glm::mat4(1), glm::vec3(0.5f)) * glm::scale(glm::mat4(1), glm::vec3(0.5f)) *
                              shadowViewProj;
-    float shadowTexel = 1.0f / static_cast<float>(std::max(1, im.shadowMap.width()));
+    float shadowTexel = 1.0f / static_cast<float>(std::max(1, shadowDepth ? shadowDepth->width() : 1));
     float shadowWorldTexel = shadowsOn ? 2.0f / glm::length(glm::vec3(shadowViewProj[0][0], shadowViewProj[1][0],
                                                                       shadowViewProj[2][0])) * shadowTexel
                                        : 0.0f;
@@ -449,7 +495,7 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
       glActiveTexture(GL_TEXTURE3);
       glBindTexture(GL_TEXTURE_2D, im.environment.lut());
       glActiveTexture(GL_TEXTURE4);
-      glBindTexture(GL_TEXTURE_2D, shadowsOn ? im.shadowMap.texture() : 0);
+      glBindTexture(GL_TEXTURE_2D, shadowsOn ? shadowDepth->texture() : 0);
     }
 
     // Draws `count` items sharing one mesh and one material in a single instanced call.
@@ -509,7 +555,27 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
     // A section view shows the insides of cut meshes: their back faces become the cut faces.
     if (view.clip) glDisable(GL_CULL_FACE);
     std::sort(opaque.begin(), opaque.end(), byMaterialAndMesh);
+    // Software GL tests depth before shading: with the nearest depths laid down first, the
+    // physical shading runs once per pixel instead of once per surface drawn over it.
+    const bool prePass = physical && RenderSettings::depthPrePass && !opaque.empty();
+    if (prePass) {
+      glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+      use(im.depthOnly);
+      forEachRun(opaque, false, [&](const Item* items, size_t count) {
+        fillInstances(items, count);
+        SetClipPlane(im.depthOnly, items[0]);
+        DrawMesh(im.resources.Upload(*items[0].mesh), items[0].lod, count);
+        ++_stats.prePassDrawCalls;
+      });
+      glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+      glDepthFunc(GL_LEQUAL);  // the same vertex stage gives the same depths: equal passes
+      glDepthMask(GL_FALSE);
+      // Of surfaces at one depth the last drawn now wins, where without the pre-pass the first did:
+      // drawn in reverse, the same one wins.
+      std::reverse(opaque.begin(), opaque.end());
+    }
     forEachRun(opaque, true, [&](const Item* items, size_t count) { draw(items, count); });
+    glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -536,33 +602,63 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, screenWidth, screenHeight);
   if ((screenSmoothed || screenScaled) && !screenRects.empty()) {
-    glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     // Multisampled frames are smooth already: scaled, they are only filtered up.
     Program& pass = !screenScaled ? im.edgeSmoothing : screenSmoothed && !screenMultisampled ? im.edgeSmoothingScaled : im.upscale;
-    glUseProgram(pass.id);
-    glUniform2f(pass.U("uInvSize"), 1.0f / static_cast<float>(screenWidth), 1.0f / static_cast<float>(screenHeight));
-    if (&pass == &im.edgeSmoothingScaled)
-      glUniform2f(pass.U("uFrameSize"), static_cast<float>(frameWidth), static_cast<float>(frameHeight));
+    // Smoothing in two passes: the cheap look copies every pixel and marks the window's depth where
+    // the full look is needed; the depth test then keeps the full look to those pixels.
+    Program* mark = &pass == &im.edgeSmoothing ? &im.edgeMark : &pass == &im.edgeSmoothingScaled ? &im.edgeMarkScaled : nullptr;
+    for (Program* p : {mark, &pass}) {
+      if (!p) continue;
+      glUseProgram(p->id);
+      glUniform2f(p->U("uInvSize"), 1.0f / static_cast<float>(screenWidth), 1.0f / static_cast<float>(screenHeight));
+      glUniform2f(p->U("uFrameSize"), static_cast<float>(frameWidth), static_cast<float>(frameHeight));
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, im.postFrame.texture());
     glBindVertexArray(im.emptyVao);
     glEnable(GL_SCISSOR_TEST);
     const float toWindowX = static_cast<float>(screenWidth) / static_cast<float>(frameWidth);
     const float toWindowY = static_cast<float>(screenHeight) / static_cast<float>(frameHeight);
-    for (auto [x, y, w, h] : screenRects) {  // only where views drew: the rest keeps the window's clear
-      int x0 = static_cast<int>(std::lround(x * toWindowX)), y0 = static_cast<int>(std::lround(y * toWindowY));
-      int x1 = static_cast<int>(std::lround((x + w) * toWindowX)), y1 = static_cast<int>(std::lround((y + h) * toWindowY));
-      glScissor(x0, y0, x1 - x0, y1 - y0);
+    std::vector<gl::PixelRect> passRects;
+    if (!screenScaled) {
+      for (const ScreenClear& c : screenClears) {
+        glScissor(c.rect.x0, c.rect.y0, c.rect.x1 - c.rect.x0, c.rect.y1 - c.rect.y0);
+        glClearColor(c.color.r, c.color.g, c.color.b, c.color.a);
+        glClear(GL_COLOR_BUFFER_BIT);
+      }
+      passRects = gl::MergedOverlapping(drawnRects);
+    } else {
+      for (auto [x, y, w, h] : screenRects)  // only where views drew: the rest keeps the window's clear
+        passRects.push_back({static_cast<int>(std::lround(x * toWindowX)), static_cast<int>(std::lround(y * toWindowY)),
+                             static_cast<int>(std::lround((x + w) * toWindowX)), static_cast<int>(std::lround((y + h) * toWindowY))});
+    }
+    for (const gl::PixelRect& r : passRects) {
+      glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+      if (mark) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_ALWAYS);
+        glDepthMask(GL_TRUE);
+        glUseProgram(mark->id);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDepthFunc(GL_GREATER);  // the full pass lies at depth 0.5: over the marked 0, under the flat 1
+        glDepthMask(GL_FALSE);
+      } else {
+        glDisable(GL_DEPTH_TEST);
+      }
+      glUseProgram(pass.id);
       glDrawArrays(GL_TRIANGLES, 0, 3);
     }
     glDisable(GL_SCISSOR_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
     // Left bound, the frame texture would be sampled-while-drawn next frame, which drivers punish.
     glBindTexture(GL_TEXTURE_2D, 0);
   }
+  if (im.shadowMaps.size() > views.size()) im.shadowMaps.resize(views.size());
   _stats.meshUploads = im.resources.meshUploads;
   _stats.textureUploads = im.resources.textureUploads;
   // Leave the state painters expect: no program, the first texture unit active.

@@ -16,6 +16,8 @@ namespace fs {
 struct RenderStats {
   int drawCalls = 0;  // colour passes only
   int shadowDrawCalls = 0;
+  int prePassDrawCalls = 0;  // the depth pre-pass's
+  int shadowMapsReused = 0;  // views whose shadow map was drawn from what it would be drawn from now
   int meshUploads = 0;
   int textureUploads = 0;
   int culled = 0;  // renderers outside their view (or beyond the shadow's reach for casters)

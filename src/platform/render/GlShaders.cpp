@@ -213,7 +213,9 @@ void main() {
 // blend along the edge's direction found from the four diagonal neighbours. Flat areas (most of the
 // frame) leave after three reads. With UPSCALE the frame is smaller than the window (a render scale
 // below 1): each window pixel reads its neighbourhood in the frame's texels and flat areas are
-// filtered up bilinearly.
+// filtered up bilinearly. With MARK only the first look is taken: the pixel is copied and its depth
+// set to 1 where it is flat, 0 where the full pass must look again (software GL runs both sides of
+// a branch, so only the depth test spares the flat pixels the rest).
 const char* kEdgeSmoothingFragment = R"(
 uniform sampler2D uFrame;
 uniform vec2 uInvSize;  // one window pixel in 0...1 texture units
@@ -238,6 +240,11 @@ void main() {
   float lnw = Luma(nw), lse = Luma(se), lm = Luma(m.rgb);
   // A first look along one diagonal: flat there, the pixel is left as it is after three reads.
   float quick = max(lm, max(lnw, lse)) - min(lm, min(lnw, lse));
+#ifdef MARK
+  outColor = m;
+  gl_FragDepth = quick < 0.02 ? 1.0 : 0.0;
+  return;
+#endif
   if (quick < 0.02) { outColor = m; return; }
   vec3 ne = texelFetch(uFrame, p + ivec2(1, 1), 0).rgb, sw = texelFetch(uFrame, p + ivec2(-1, -1), 0).rgb;
   float lne = Luma(ne), lsw = Luma(sw);
@@ -327,6 +334,11 @@ SurfacePrograms::~SurfacePrograms() {
   for (auto& [_, p] : _programs) glDeleteProgram(p.id);
 }
 
+Program LinkDepthOnly() {
+  const std::string header = "#version 330 core\n";
+  return Link(header + kSurfaceVertex, header + "void main() {}\n");
+}
+
 Program LinkShadowCaster() {
   const std::string header = "#version 330 core\n";
   return Link(header + kShadowVertex, header + kShadowFragment);
@@ -335,6 +347,12 @@ Program LinkShadowCaster() {
 Program LinkEdgeSmoothing(bool upscale) {
   const std::string header = "#version 330 core\n";
   return Link(header + kFullScreenVertex, header + (upscale ? "#define UPSCALE\n" : "") + kEdgeSmoothingFragment);
+}
+
+Program LinkEdgeMark(bool upscale) {
+  const std::string header = "#version 330 core\n";
+  return Link(header + kFullScreenVertex,
+              header + "#define MARK\n" + (upscale ? "#define UPSCALE\n" : "") + kEdgeSmoothingFragment);
 }
 
 Program LinkUpscale() {

@@ -48,9 +48,15 @@ class SurfacePrograms {
 };
 
 Program LinkShadowCaster();
+// The surfaces' own vertex stage with no colour: a depth pre-pass lays down exactly the depths the
+// colour pass then meets, so the expensive shading runs once per pixel.
+Program LinkDepthOnly();
 // The post-process anti-aliasing pass: a full-screen triangle (drawn with no attributes) that
 // reads "uFrame" and writes the smoothed pixel. `upscale`: the frame is smaller than the window.
 Program LinkEdgeSmoothing(bool upscale);
+// The smoothing's first, cheap look: copies every pixel and marks in depth where the full pass is
+// needed (0) and where the pixel is flat (1).
+Program LinkEdgeMark(bool upscale);
 // A frame smaller than the window filtered up to it, with no smoothing.
 Program LinkUpscale();
 

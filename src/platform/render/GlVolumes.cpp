@@ -15,6 +15,53 @@ Box Transformed(const glm::mat4& m, glm::vec3 lo, glm::vec3 hi) {
   return {wc - we, wc + we};
 }
 
+void PixelRect::Add(const PixelRect& r) {
+  if (r.empty()) return;
+  if (empty()) {
+    *this = r;
+    return;
+  }
+  x0 = std::min(x0, r.x0), y0 = std::min(y0, r.y0), x1 = std::max(x1, r.x1), y1 = std::max(y1, r.y1);
+}
+
+PixelRect PixelRect::Intersected(const PixelRect& r) const {
+  return {std::max(x0, r.x0), std::max(y0, r.y0), std::min(x1, r.x1), std::min(y1, r.y1)};
+}
+
+std::vector<PixelRect> MergedOverlapping(std::vector<PixelRect> rects) {
+  std::erase_if(rects, [](const PixelRect& r) { return r.empty(); });
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (size_t i = 0; i < rects.size() && !merged; ++i)
+      for (size_t j = i + 1; j < rects.size() && !merged; ++j)
+        if (rects[i].Overlaps(rects[j])) {
+          rects[i].Add(rects[j]);
+          rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+          merged = true;
+        }
+  }
+  return rects;
+}
+
+PixelRect ScreenBounds(const glm::mat4& vp, const Box& b, const PixelRect& viewport, int margin) {
+  if (b.empty()) return {};
+  glm::vec2 lo(1e30f), hi(-1e30f);
+  for (int i = 0; i < 8; ++i) {
+    glm::vec4 c = vp * glm::vec4((i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y, (i & 4) ? b.max.z : b.min.z, 1);
+    if (c.w <= 1e-6f) return viewport;  // behind the eye: its projection has no bounds
+    glm::vec2 ndc = glm::vec2(c) / c.w;
+    lo = glm::min(lo, ndc), hi = glm::max(hi, ndc);
+  }
+  const float w = static_cast<float>(viewport.x1 - viewport.x0), h = static_cast<float>(viewport.y1 - viewport.y0);
+  auto px = [&](float ndc, float size, int origin) { return static_cast<float>(origin) + (ndc * 0.5f + 0.5f) * size; };
+  // Held to the viewport before turning into integers: far-off corners project anywhere.
+  PixelRect r{static_cast<int>(std::floor(std::max(px(lo.x, w, viewport.x0), -1e6f))) - margin,
+              static_cast<int>(std::floor(std::max(px(lo.y, h, viewport.y0), -1e6f))) - margin,
+              static_cast<int>(std::ceil(std::min(px(hi.x, w, viewport.x0), 1e6f))) + margin,
+              static_cast<int>(std::ceil(std::min(px(hi.y, h, viewport.y0), 1e6f))) + margin};
+  return r.Intersected(viewport);
+}
+
 std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& vp) {
   glm::vec4 r0(vp[0][0], vp[1][0], vp[2][0], vp[3][0]), r1(vp[0][1], vp[1][1], vp[2][1], vp[3][1]);
   glm::vec4 r2(vp[0][2], vp[1][2], vp[2][2], vp[3][2]), r3(vp[0][3], vp[1][3], vp[2][3], vp[3][3]);

@@ -34,6 +34,9 @@ struct RenderSettings {
   static inline int antiAliasingSamples = 4;  // with Multisample: 2, 4 or 8
   // Levels of detail: the coarsest whose error stays under this many pixels is drawn (0: always full).
   static inline float lodPixelError = 1.0f;
+  // The physical shading's opaque surfaces first lay down their depth alone, so each pixel is shaded
+  // once (the picture is the same; off only to measure it).
+  static inline bool depthPrePass = true;
   // The screen's 3D views are drawn at this fraction of the window's width and height (0.25...1)
   // and filtered up to it; the interface is always drawn at full size. Software GL shades every
   // pixel on the CPU, so 0.75 costs about 60 % of a full-size frame.

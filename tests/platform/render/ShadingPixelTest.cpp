@@ -207,6 +207,48 @@ TEST(Shading, AntiAliasingSoftensAnEdgeAndTurnsOff) {
   EXPECT_GT(partial(AntiAliasing::PostProcess), 150);
 }
 
+// The smoothing runs only around what the screen's views drew: each view's objects get soft edges
+// wherever they sit on the screen, and the rest of each view is its clear colour (to the byte).
+TEST(Shading, SmoothingReachesEveryDrawnObjectAndLeavesTheClearsExact) {
+  if (!DisplayAvailable()) GTEST_SKIP() << "no display";
+  RenderSettingsScope keep;
+  RenderSettings::antiAliasing = AntiAliasing::PostProcess;
+  World world;
+  auto white = std::make_shared<Material>(ShaderKind::Unlit);
+  auto& left = SceneObject::Create("left camera").AddComponent<Camera>();
+  left.transform().SetPosition({0, 0, -4});
+  left.backgroundColor = Color::black();
+  auto& right = SceneObject::Create("right camera").AddComponent<Camera>();
+  right.transform().SetPosition({20, 0, -4});
+  right.backgroundColor = Color{0.2f, 0.3f, 0.6f, 1};
+  right.rect = {0.5f, 0, 0.5f, 1};  // drawn over the right half of the left camera's view
+  right.depth = 1;
+  AddShape("upper left", MeshFactory::Quad(0.6f, 0.6f), {-1.4f, 0.9f, 0}, white).transform().SetRotation(Quaternion::Euler(0, 0, 12));
+  AddShape("lower right", MeshFactory::Quad(0.6f, 0.6f), {20.5f, -0.9f, 0}, white).transform().SetRotation(Quaternion::Euler(0, 0, 12));
+  auto frame = DrawFrame(world, 320, 200, [&](GlRenderer& r, int w, int h) {
+    r.Render({left.renderView(), right.renderView()}, w, h);
+  });
+  ASSERT_TRUE(frame);
+  struct Region { const Camera* camera; Vector3 centre; Color background; int x0, x1; };
+  for (const Region& region : {Region{&left, {-1.4f, 0.9f, 0}, Color::black(), 0, 160},
+                               Region{&right, {20.5f, -0.9f, 0}, right.backgroundColor, 160, 320}}) {
+    SCOPED_TRACE(region.camera->sceneObject().name());
+    Vector3 c = region.camera->WorldToScreenPoint(region.centre);
+    int softened = 0, wrongBackground = 0;
+    for (int y = 0; y < frame->height(); ++y)
+      for (int x = region.x0; x < region.x1; ++x) {
+        Color p = frame->GetPixel(x, y);
+        const bool nearQuad = std::abs(x - c.x) < 40 && std::abs(y - c.y) < 40;
+        if (nearQuad) softened += p.r > region.background.r + 0.1f && p.r < 0.9f ? 1 : 0;
+        else wrongBackground += std::max({std::abs(p.r - region.background.r), std::abs(p.g - region.background.g),
+                                          std::abs(p.b - region.background.b)}) < 0.6f / 255 ? 0 : 1;
+      }
+    EXPECT_GT(frame->GetPixel(static_cast<int>(c.x), static_cast<int>(c.y)).r, 0.99f);  // the quad is there
+    EXPECT_GT(softened, 40);  // about one blended pixel per row along its four edges
+    EXPECT_EQ(wrongBackground, 0);
+  }
+}
+
 // Below full scale the view is drawn smaller and filtered up: the quad covers the same pixels of
 // the window (within the blur of its edges), with every anti-aliasing choice; out-of-range scales
 // are held to 0.25...1.
@@ -333,6 +375,103 @@ TEST(Shading, RenderTargetShowsWhatItsCameraSees) {
   EXPECT_GT(paintedCorner.b, 0.9f);
   // The ball is not drawn on the screen itself.
   EXPECT_LT(PixelAt(*frame, camera, {1.6f, 0, 0}).g, 0.05f);
+}
+
+// A still scene draws its shadow map once and then reuses it, with the same picture; a caster that
+// moves (or a light that turns) has it drawn again, and its shadow follows.
+TEST(Shading, StillShadowsAreReusedAndRedrawnWhenACasterOrTheLightMoves) {
+  if (!DisplayAvailable()) GTEST_SKIP() << "no display";
+  RenderSettingsScope keep;
+  RenderSettings::shadows = true;
+  World world;
+  auto& camera = SceneObject::Create("camera").AddComponent<Camera>();
+  camera.transform().SetPosition({0, 3, -5});
+  camera.transform().SetRotation(Quaternion::LookRotation(Vector3{0, -3, 4.5f}.normalized()));
+  auto& sun = SceneObject::Create("sun").AddComponent<Light>();
+  sun.transform().SetRotation(Quaternion::LookRotation(Vector3{0, -1, 0}));  // straight down
+  auto grey = Lit(Color{0.7f, 0.7f, 0.7f}, 0, 0.3f);
+  AddShape("floor", MeshFactory::Plane(10, 10), Vector3::zero(), grey);
+  auto& box = AddShape("box", MeshFactory::Box({0.6f, 0.6f, 0.6f}), {-1, 0.8f, 0}, grey);
+  // Posts either side hold the casters' extent (and so the fitted volume) while the box moves.
+  AddShape("left post", MeshFactory::Box({0.2f, 2, 0.2f}), {-2.5f, 1, 0}, grey);
+  AddShape("right post", MeshFactory::Box({0.2f, 2, 0.2f}), {2.5f, 1, 0}, grey);
+  DesktopOptions options;
+  options.width = 320;
+  options.height = 240;
+  options.maxFrames = 4;
+  DesktopWindow window(options);
+  GlRenderer renderer;
+  std::vector<std::shared_ptr<Texture2D>> frames;
+  std::vector<RenderStats> stats;
+  window.Run(world, [&](int w, int h) {
+    Screen::SetSize(w, h);
+    renderer.Render({camera.renderView()}, w, h);
+    frames.push_back(renderer.ReadPixels(w, h));
+    stats.push_back(renderer.lastFrameStats());
+    if (frames.size() == 2) box.transform().SetPosition({1, 0.8f, 0});  // the third frame: moved to the right
+    if (frames.size() == 3) sun.transform().SetRotation(Quaternion::LookRotation(Vector3{0.3f, -1, 0}.normalized()));
+  });
+  ASSERT_EQ(frames.size(), 4u);
+  EXPECT_GT(stats[0].shadowDrawCalls, 0);
+  EXPECT_EQ(stats[0].shadowMapsReused, 0);
+  EXPECT_EQ(stats[1].shadowDrawCalls, 0);  // nothing changed: the map from the first frame
+  EXPECT_EQ(stats[1].shadowMapsReused, 1);
+  int differing = 0;
+  for (int y = 0; y < frames[0]->height(); ++y)
+    for (int x = 0; x < frames[0]->width(); ++x) differing += frames[0]->GetPixel(x, y) == frames[1]->GetPixel(x, y) ? 0 : 1;
+  EXPECT_EQ(differing, 0);
+  // Moved: drawn again, and the shadow is under the box where it is now.
+  EXPECT_GT(stats[2].shadowDrawCalls, 0);
+  EXPECT_EQ(stats[2].shadowMapsReused, 0);
+  const Vector3 left{-1, 0, 0}, right{1, 0, 0};
+  EXPECT_LT(Luminance(PixelAt(*frames[1], camera, left)), Luminance(PixelAt(*frames[1], camera, right)) - 0.15f);
+  EXPECT_LT(Luminance(PixelAt(*frames[2], camera, right)), Luminance(PixelAt(*frames[2], camera, left)) - 0.15f);
+  EXPECT_GT(stats[3].shadowDrawCalls, 0);  // the light turned
+  EXPECT_EQ(stats[3].shadowMapsReused, 0);
+}
+
+// The depth pre-pass only spares shading: with it and without, every pixel is the same, where
+// surfaces cross, where two lie at one depth (the one drawn first still wins) and in a section view.
+TEST(Shading, DepthPrePassLeavesEveryPixelAsItWas) {
+  if (!DisplayAvailable()) GTEST_SKIP() << "no display";
+  RenderSettingsScope keep;
+  World world;
+  auto& camera = SceneObject::Create("camera").AddComponent<Camera>();
+  camera.transform().SetPosition({0, 2, -4});
+  camera.transform().SetRotation(Quaternion::LookRotation(Vector3{0, -2, 4}.normalized()));
+  SceneObject::Create("sun").AddComponent<Light>().transform().SetRotation(Quaternion::Euler(50, -30, 0));
+  AddShape("floor", MeshFactory::Plane(10, 10), Vector3::zero(), Lit(Color{0.6f, 0.6f, 0.6f}, 0, 0.3f));
+  AddShape("sunk box", MeshFactory::Box(Vector3::one()), {0, 0.3f, 0}, Lit(Color{0.7f, 0.3f, 0.2f}, 0.2f, 0.5f));
+  AddShape("sphere", MeshFactory::Sphere(0.6f), {0.5f, 0.5f, 0.6f}, Lit(Color{0.8f, 0.8f, 0.85f}, 1, 0.8f));
+  // Two squares of different colours in one plane, overlapping: a tie of depths.
+  AddShape("first", MeshFactory::Quad(1, 1), {-1.4f, 0.8f, -0.5f}, Lit(Color{0.1f, 0.8f, 0.1f}, 0, 0.3f));
+  AddShape("second", MeshFactory::Quad(1, 1), {-1.0f, 0.9f, -0.5f}, Lit(Color{0.1f, 0.1f, 0.9f}, 0, 0.3f));
+  RenderSettings::antiAliasing = AntiAliasing::Off;  // the raw frame
+  auto draw = [&](bool prePass, bool clip) {
+    RenderSettings::depthPrePass = prePass;
+    camera.clipPlaneEnabled = clip;
+    camera.clipPlaneNormal = {0, 0, 1};
+    camera.clipPlaneDistance = -0.2f;
+    int prePassCalls = -1;
+    auto frame = DrawFrame(world, 320, 240, [&](GlRenderer& r, int w, int h) {
+      r.Render({camera.renderView()}, w, h);
+      prePassCalls = r.lastFrameStats().prePassDrawCalls;
+    });
+    return std::pair(frame, prePassCalls);
+  };
+  for (bool clip : {false, true}) {
+    SCOPED_TRACE(clip ? "section view" : "whole view");
+    auto [with, callsWith] = draw(true, clip);
+    auto [without, callsWithout] = draw(false, clip);
+    RenderSettings::depthPrePass = true;
+    ASSERT_TRUE(with && without);
+    EXPECT_GT(callsWith, 0);
+    EXPECT_EQ(callsWithout, 0);
+    int differing = 0;
+    for (int y = 0; y < with->height(); ++y)
+      for (int x = 0; x < with->width(); ++x) differing += with->GetPixel(x, y) == without->GetPixel(x, y) ? 0 : 1;
+    EXPECT_EQ(differing, 0);
+  }
 }
 
 TEST(Shading, ClipPlaneCutsAwayTheNearHalfAndShowsTheCutFace) {
