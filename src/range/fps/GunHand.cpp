@@ -149,6 +149,7 @@ void GunHand::PlayReloadSound(bool in) {
 void GunHand::OnDisable() {
   // A reload cut short by leaving keeps no hold on the hands.
   _reloading = false;
+  SetThroughScope(false);
   _autoReloadPending = false;
 }
 
@@ -165,6 +166,12 @@ void GunHand::SetAiming(bool aiming) {
   if (_aiming == aiming) return;
   _aiming = aiming;
   AimStateChanged.Invoke(aiming);
+}
+
+void GunHand::SetThroughScope(bool through) {
+  if (_throughScope == through) return;
+  _throughScope = through;
+  if (wpnCamera) wpnCamera->SetEnabled(!through);
 }
 
 void GunHand::Zoom(const RelativeTransform& pose, float mainFov, float weaponFov, float speed, std::function<void()> done) {
@@ -198,7 +205,9 @@ bool GunHand::TryStartAiming() {
   SetAiming(true);
   const RelativeTransform pose = FpsData().zoomRelativeTransform;
   Ref<GunHand> self(this);
-  Zoom(pose, FpsData().zoomFieldOfView, WpnAimCamFOV(), kZoomInSpeed, [self, pose] {
+  const bool scope = FpsData().scopeOverlay;
+  Zoom(pose, FpsData().zoomFieldOfView, WpnAimCamFOV(), kZoomInSpeed, [self, pose, scope] {
+    if (self && scope) self->SetThroughScope(true);
     if (self && pose.isPerspective && self->wpnCamera) {
       self->wpnCamera->orthographic = true;
       self->wpnCamera->orthographicSize = pose.ortoSize;
@@ -209,6 +218,7 @@ bool GunHand::TryStartAiming() {
 
 bool GunHand::TryStopAiming() {
   if (!_aiming) return false;
+  SetThroughScope(false);
   if (FpsData().zoomRelativeTransform.isPerspective && wpnCamera) wpnCamera->orthographic = false;
   Ref<GunHand> self(this);
   Zoom(_normalRelativeTransform, _normalFieldOfView, _normalFieldOfView, kZoomOutSpeed, [self] {
