@@ -1,5 +1,7 @@
 #include "range/fps/GunHand.h"
 
+#include <utility>
+
 #include "core/LateCall.h"
 #include "mechanics/gun/GunWithMagazine.h"
 #include "mechanics/gun/GunWithoutMagazine.h"
@@ -171,7 +173,12 @@ void GunHand::SetAiming(bool aiming) {
 void GunHand::SetThroughScope(bool through) {
   if (_throughScope == through) return;
   _throughScope = through;
-  if (wpnCamera) wpnCamera->SetEnabled(!through);
+  // The weapon camera draws nothing meanwhile; its mask, not its enabled state, so the scene's
+  // teardown (which disables the hands) never switches on a camera that is going away.
+  if (Camera* camera = wpnCamera.Get()) {
+    if (through) _weaponCameraMask = std::exchange(camera->cullingMask, 0u);
+    else camera->cullingMask = _weaponCameraMask;
+  }
 }
 
 void GunHand::Zoom(const RelativeTransform& pose, float mainFov, float weaponFov, float speed, std::function<void()> done) {

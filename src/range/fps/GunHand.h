@@ -3,7 +3,7 @@
 // both cameras narrow to its zoom fields of view, and back. Reloading zooms out first; zooming and
 // starting to fire are refused while reloading. The hands and the gun sit on the weapon layer, which
 // only the weapon camera draws and no bullet ray can hit. With a magnifying scope (`scopeOverlay`)
-// the weapon camera is switched off from the end of the zoom-in to the start of the zoom-out: the
+// the weapon camera draws nothing from the end of the zoom-in to the start of the zoom-out: the
 // player looks through the scope, which the interface draws.
 #pragma once
 
@@ -89,6 +89,7 @@ class GunHand : public Component {
   Ref<TransformRoutine> _aimTween;
   bool _aiming = false;
   bool _throughScope = false;
+  uint32_t _weaponCameraMask = 0;  // the weapon camera's own layers, kept while looking through a scope
   bool _reloading = false;
   bool _autoReloadPending = false;
   // Hands built without an animator count as idle and finish a reload on the next frame.
