@@ -28,6 +28,9 @@ struct GunFpsData {
   float zoomFieldOfView = 25;           // main camera, degrees
   float zoomFieldOfViewWpnCamera = 0;   // weapon camera, degrees; 0 stands for 60
   bool overrideZoomReticle = true;      // keep the crosshair while zoomed (a gun without aligned sights)
+  // A magnifying scope: once zoomed in the view is the scope's (the gun and hands are not drawn and
+  // the interface shows the scope overlay) until the zoom ends.
+  bool scopeOverlay = false;
 };
 
 class GunFpsDataProvider : public Component {

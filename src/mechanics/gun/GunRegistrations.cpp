@@ -93,7 +93,8 @@ FS_REGISTER_RECORD(GunFpsData) {
       .Field("zoomRelativeTransform", &GunFpsData::zoomRelativeTransform)
       .Field("zoomFieldOfView", &GunFpsData::zoomFieldOfView)
       .Field("zoomFieldOfViewWpnCamera", &GunFpsData::zoomFieldOfViewWpnCamera)
-      .Field("overrideZoomReticle", &GunFpsData::overrideZoomReticle);
+      .Field("overrideZoomReticle", &GunFpsData::overrideZoomReticle)
+      .Field("scopeOverlay", &GunFpsData::scopeOverlay);
 }
 FS_REGISTER_COMPONENT(FixedGunFpsDataProvider) { type.Field("_data", &FixedGunFpsDataProvider::_data); }
 FS_REGISTER_RECORD(BuildBaseGunFpsDataProvider::BuildState) {

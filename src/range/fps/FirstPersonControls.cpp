@@ -50,7 +50,17 @@ void FirstPersonControls::UpdateBulletText() {
 }
 
 void FirstPersonControls::UpdateAimImg() {
-  if (_aimPoint) _aimPoint->SetActive(true);
+  if (_aimPoint) _aimPoint->SetActive(!_scopeShown);
+}
+
+void FirstPersonControls::UpdateScopeOverlay() {
+  GunHand* hand = _gunHand.Get();
+  const bool shown = hand && hand->LookingThroughScope() && Time::timeScale() != 0;
+  if (shown == _scopeShown) return;
+  _scopeShown = shown;
+  if (_scopeOverlay) _scopeOverlay->SetActive(shown);
+  // The overlay carries its own reticle; without it the crosshair is as the zoom left it.
+  if (_aimPoint) _aimPoint->SetActive(!shown && (!hand || !hand->Aiming() || hand->overrideShowReticleOnZoom()));
 }
 
 void FirstPersonControls::OnAimStateChanged(bool aiming) {
@@ -89,6 +99,7 @@ void FirstPersonControls::OnFireUp() {
 }
 
 void FirstPersonControls::Update() {
+  UpdateScopeOverlay();
   GunHand* hand = _gunHand.Get();
   if (!hand || Time::timeScale() == 0) return;
   if (Input::GetMouseButtonDown(0) && !EventSystem::IsPointerOverUi()) {
@@ -113,6 +124,7 @@ FS_REGISTER_COMPONENT(FirstPersonControls) {
       .Field("_bulletTxt", &FirstPersonControls::_bulletTxt)
       .Field("_aimBtn", &FirstPersonControls::_aimBtn)
       .Field("_aimPoint", &FirstPersonControls::_aimPoint)
+      .Field("_scopeOverlay", &FirstPersonControls::_scopeOverlay)
       .Field("_sliderSense", &FirstPersonControls::_sliderSense)
       .Field("dragPanel", &FirstPersonControls::dragPanel);
   type.Operation("OnAimClick", &FirstPersonControls::OnAimClick)

@@ -1,7 +1,9 @@
 // FirstPersonControls: the first-person part of a range panel, shared by both range scenes: the fire
 // button (held: automatic fire keeps going), the aim toggle and the crosshair, the reload button, the
 // bullet label and the look sensitivity slider (stored under "sense"). On the desktop the left
-// button away from the interface fires and the wheel zooms in (forward) and out.
+// button away from the interface fires and the wheel zooms in (forward) and out. While the hands
+// look through a magnifying scope it shows the scope overlay in place of the crosshair, except
+// while the game is paused.
 #pragma once
 
 #include "activity/DragPanel.h"
@@ -22,6 +24,7 @@ class FirstPersonControls : public Component {
   Ref<Label> _bulletTxt;
   Ref<ToggleButton> _aimBtn;  // shows the hands' aiming (AutoControl off: aiming ends once zoomed out)
   Ref<SceneObject> _aimPoint;  // the crosshair
+  Ref<SceneObject> _scopeOverlay;  // the view through a magnifying scope (ScopeOverlay)
   Ref<Slider> _sliderSense;
   Ref<DragPanel> dragPanel;
 
@@ -47,11 +50,13 @@ class FirstPersonControls : public Component {
   void OnFireDown();
   void OnFireUp();
   void OnAimStateChanged(bool aiming);
+  void UpdateScopeOverlay();
 
   Ref<Player> _player;
   Ref<GunHand> _gunHand;
   Ref<FPSGun> _fpsGun;
   bool _mouseFiring = false;
+  bool _scopeShown = false;
 };
 
 }  // namespace fs::GamePlay

@@ -1,5 +1,7 @@
 #include "range/fps/GunHand.h"
 
+#include <utility>
+
 #include "core/LateCall.h"
 #include "mechanics/gun/GunWithMagazine.h"
 #include "mechanics/gun/GunWithoutMagazine.h"
@@ -149,6 +151,7 @@ void GunHand::PlayReloadSound(bool in) {
 void GunHand::OnDisable() {
   // A reload cut short by leaving keeps no hold on the hands.
   _reloading = false;
+  SetThroughScope(false);
   _autoReloadPending = false;
 }
 
@@ -165,6 +168,17 @@ void GunHand::SetAiming(bool aiming) {
   if (_aiming == aiming) return;
   _aiming = aiming;
   AimStateChanged.Invoke(aiming);
+}
+
+void GunHand::SetThroughScope(bool through) {
+  if (_throughScope == through) return;
+  _throughScope = through;
+  // The weapon camera draws nothing meanwhile; its mask, not its enabled state, so the scene's
+  // teardown (which disables the hands) never switches on a camera that is going away.
+  if (Camera* camera = wpnCamera.Get()) {
+    if (through) _weaponCameraMask = std::exchange(camera->cullingMask, 0u);
+    else camera->cullingMask = _weaponCameraMask;
+  }
 }
 
 void GunHand::Zoom(const RelativeTransform& pose, float mainFov, float weaponFov, float speed, std::function<void()> done) {
@@ -198,7 +212,9 @@ bool GunHand::TryStartAiming() {
   SetAiming(true);
   const RelativeTransform pose = FpsData().zoomRelativeTransform;
   Ref<GunHand> self(this);
-  Zoom(pose, FpsData().zoomFieldOfView, WpnAimCamFOV(), kZoomInSpeed, [self, pose] {
+  const bool scope = FpsData().scopeOverlay;
+  Zoom(pose, FpsData().zoomFieldOfView, WpnAimCamFOV(), kZoomInSpeed, [self, pose, scope] {
+    if (self && scope) self->SetThroughScope(true);
     if (self && pose.isPerspective && self->wpnCamera) {
       self->wpnCamera->orthographic = true;
       self->wpnCamera->orthographicSize = pose.ortoSize;
@@ -209,6 +225,7 @@ bool GunHand::TryStartAiming() {
 
 bool GunHand::TryStopAiming() {
   if (!_aiming) return false;
+  SetThroughScope(false);
   if (FpsData().zoomRelativeTransform.isPerspective && wpnCamera) wpnCamera->orthographic = false;
   Ref<GunHand> self(this);
   Zoom(_normalRelativeTransform, _normalFieldOfView, _normalFieldOfView, kZoomOutSpeed, [self] {

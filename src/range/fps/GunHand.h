@@ -2,7 +2,9 @@
 // (by themselves after a dry click, once idle), and zoom: the hands ease to the gun's zoom pose while
 // both cameras narrow to its zoom fields of view, and back. Reloading zooms out first; zooming and
 // starting to fire are refused while reloading. The hands and the gun sit on the weapon layer, which
-// only the weapon camera draws and no bullet ray can hit.
+// only the weapon camera draws and no bullet ray can hit. With a magnifying scope (`scopeOverlay`)
+// the weapon camera draws nothing from the end of the zoom-in to the start of the zoom-out: the
+// player looks through the scope, which the interface draws.
 #pragma once
 
 #include "mechanics/gun/GunFpsData.h"
@@ -61,6 +63,8 @@ class GunHand : public Component {
   bool Reloading() const { return _reloading; }
   // A zoom tween is running (in or out).
   bool Zooming() const;
+  // Zoomed in through a magnifying scope: the gun and hands are hidden, the scope overlay is due.
+  bool LookingThroughScope() const { return _throughScope; }
 
  protected:
   void OnDisable() override;
@@ -68,6 +72,7 @@ class GunHand : public Component {
 
  private:
   void SetAiming(bool aiming);
+  void SetThroughScope(bool through);
   void OnShooted();
   void OnDryShooted();
   bool InState(const char* state) const;
@@ -83,6 +88,8 @@ class GunHand : public Component {
   Ref<FPSGun> _fpsGun;
   Ref<TransformRoutine> _aimTween;
   bool _aiming = false;
+  bool _throughScope = false;
+  uint32_t _weaponCameraMask = 0;  // the weapon camera's own layers, kept while looking through a scope
   bool _reloading = false;
   bool _autoReloadPending = false;
   // Hands built without an animator count as idle and finish a reload on the next frame.
