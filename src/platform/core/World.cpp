@@ -140,7 +140,9 @@ void World::AwakeComponent(Component& c) {
 }
 
 void World::EnableComponent(Component& c) {
-  if (c._live || c._destroyed) return;
+  // A tree on its way out takes no component back: an OnDisable that switches a neighbour on would
+  // leave it registered after it is gone.
+  if (c._live || c._destroyed || (c._owner && c._owner->_destroying)) return;
   c._live = true;
   Register(c);
   if (!c._started) _startQueue.emplace_back(&c);
@@ -498,6 +500,7 @@ void World::DestroyObjectTree(SceneObject& object) {
     throw InvalidOperationException("A detached root is owned by its holder; release it there");
   std::vector<RefBase> comps;
   ForEachInTree(object, [&](SceneObject& o) {
+    o._destroying = true;
     for (auto& c : o.components()) comps.emplace_back(c.get());
   });
   for (auto& cref : comps)
@@ -505,7 +508,6 @@ void World::DestroyObjectTree(SceneObject& object) {
       DisableComponent(*c);
       StopRoutinesOf(*c);
     }
-  ForEachInTree(object, [](SceneObject& o) { o._destroying = true; });
   for (auto& cref : comps)
     if (auto* c = static_cast<Component*>(cref.GetObject()); c && c->_awoken && !c->_destroyed) {
       c->_destroyed = true;

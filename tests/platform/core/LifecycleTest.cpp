@@ -112,6 +112,35 @@ TEST_F(Lifecycle, DestroyIsDeferredToEndOfFrameAndRefsEmpty) {
   EXPECT_TRUE(log.Has("p.OnDestroy@2"));
 }
 
+// A component that switches another back on as it is switched off itself (a hand restoring its camera).
+class Restorer : public Component {
+  FS_COMPONENT(Restorer)
+
+ public:
+  Ref<Component> restore;
+
+ protected:
+  void OnDisable() override {
+    if (restore) restore->SetEnabled(true);
+  }
+};
+
+TEST_F(Lifecycle, NothingComesBackOnWhileItsObjectIsDestroyed) {
+  auto& o = SceneObject::Create("o");
+  auto& camera = AddProbe(o, "camera");
+  auto& hand = SceneObject::Create("hand", &o.transform()).AddComponent<Restorer>();
+  hand.restore = &camera;
+  Step();
+  camera.SetEnabled(false);
+  Destroy(&o);
+  Step();
+  // The log was attached after the camera's first OnEnable: a second one is the hand bringing it
+  // back mid-destruction, which would leave it registered (a camera in the enabled list) for ever.
+  EXPECT_EQ(log.Count("camera.OnEnable"), 0);
+  EXPECT_EQ(log.Count("camera.OnDisable"), 1);
+  EXPECT_TRUE(log.Has("camera.OnDestroy@2"));
+}
+
 TEST_F(Lifecycle, DelayedDestroyUsesGameTime) {
   auto& o = SceneObject::Create("o");
   Ref<SceneObject> ref = &o;
