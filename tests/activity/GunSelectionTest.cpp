@@ -171,12 +171,16 @@ TEST_F(GunSelectionTest, EachModelIsFittedToTheDisplaySizeAndTheZoomMultipliesTh
   EXPECT_NEAR(pistolHi.y - pistolLo.y, 0.3f, 1e-4);
   const auto [rifleLo, rifleHi] = SlotPreview::ShownBounds(controller->models()[1].Get()->sceneObject());
   EXPECT_NEAR(rifleHi.x - rifleLo.x, 0.8f, 1e-4);
-  // What each shows is centred on the strip's line; along the strip each keeps its place.
-  for (const auto& [lo, hi] : {std::pair{pistolLo, pistolHi}, std::pair{rifleLo, rifleHi}}) {
-    EXPECT_NEAR((lo.y + hi.y) * 0.5f, 0.0f, 1e-4);
-    EXPECT_NEAR((lo.z + hi.z) * 0.5f, 0.0f, 1e-4);
-  }
-  EXPECT_NEAR(controller->models()[1].Get()->localPosition().z, controller->distance(), 1e-4);
+  // What each shows is centred on its place, one spacing apart on the strip's line; the strip stops
+  // with that middle on the focus.
+  const Vector3 places[] = {{0, 0, 0}, {controller->distance(), 0, 0}};
+  const std::pair<Vector3, Vector3> shown[] = {{pistolLo, pistolHi}, {rifleLo, rifleHi}};
+  for (int i = 0; i < 2; ++i)
+    EXPECT_LT(Vector3::Distance((shown[i].first + shown[i].second) * 0.5f, places[i]), 1e-4f) << models[i].name;
+  controller->SetPosition(1, false);
+  const auto [stopLo, stopHi] = SlotPreview::ShownBounds(controller->models()[1].Get()->sceneObject());
+  EXPECT_LT(Vector3::Distance((stopLo + stopHi) * 0.5f, controller->transform().position()), 1e-4f);
+  controller->SetPosition(0, false);
   // Exactly halfway between two differently centred models is still the lower one.
   const Vector3 halfway = Vector3::Lerp(controller->GetTargetPositionForGun(*controller->models()[0].Get()),
                                         controller->GetTargetPositionForGun(*controller->models()[1].Get()), 0.5f);

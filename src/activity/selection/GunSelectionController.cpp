@@ -57,8 +57,9 @@ void GunSelectionController::Populate(GunDetailsList details) {
 }
 
 void GunSelectionController::AddModel(Transform& model) {
+  const float place = distance() * static_cast<float>(gunsTransformList.size());
   model.SetParent(contentTransform.Get(), false);
-  model.SetLocalPositionAndRotation({0, 0, distance() * static_cast<float>(gunsTransformList.size())}, Quaternion::identity());
+  model.SetLocalPositionAndRotation({0, 0, place}, Quaternion::identity());
   model.SetLocalScale(Vector3::one());
   float scale = 1;
   if (displaySize.x > 0 && displaySize.y > 0) {
@@ -67,16 +68,22 @@ void GunSelectionController::AddModel(Transform& model) {
     const float length = std::max(size.x, size.z);
     if (length > 0 && size.y > 0) scale = std::min(displaySize.x / length, displaySize.y / size.y);
     model.SetLocalScale({scale, scale, scale});
-    // A gun grown around its root would hang off its place (a pistol's grip into the panel below):
-    // what it shows is centred across the strip. Along the strip it stays, since its place there
-    // is where the strip stops for it.
+    // A gun grown around its root would hang off its place (a pistol's grip into the panel below,
+    // a rifle's barrel off to one side): what it shows is centred on its place on the strip.
     const auto [fittedLo, fittedHi] = SlotPreview::ShownBounds(model.sceneObject());
     Vector3 off = (fittedLo + fittedHi) * 0.5f - model.position();
     if (Transform* content = contentTransform.Get()) off = content->InverseTransformVector(off);
-    model.SetLocalPosition(model.localPosition() - Vector3{off.x, off.y, 0});
+    model.SetLocalPosition(model.localPosition() - off);
   }
   gunsTransformList.emplace_back(&model);
   displayScales.push_back(scale);
+  places.push_back(place);
+}
+
+float GunSelectionController::PlaceAlongStrip(const Transform& model) const {
+  for (size_t i = 0; i < gunsTransformList.size(); ++i)
+    if (gunsTransformList[i].Get() == &model) return places[i];
+  return model.localPosition().z;
 }
 
 float GunSelectionController::displayScale(int index) const {
@@ -106,13 +113,13 @@ float GunSelectionController::distance() const {
 }
 
 Vector3 GunSelectionController::PlaceOnStrip(const Transform& model) const {
-  const Vector3 along{0, 0, model.localPosition().z};
+  const Vector3 along{0, 0, PlaceAlongStrip(model)};
   const Transform* content = contentTransform.Get();
   return content ? content->TransformPoint(along) : along;
 }
 
 Vector3 GunSelectionController::GetTargetPositionForGun(const Transform& model) const {
-  return transform().position() - StripForward() * model.localPosition().z;
+  return transform().position() - StripForward() * PlaceAlongStrip(model);
 }
 
 void GunSelectionController::MoveContentTransform(Vector3 position) {

@@ -64,7 +64,7 @@ class GunSelectionController : public Component {
   void MoveToPreviousPosition();
   // The model nearest to the focus point; of equal distances the first.
   int GetNearestPosition() const;
-  // The strip position that brings the model onto the focus point.
+  // The strip position that brings the model's place onto the focus point.
   Vector3 GetTargetPositionForGun(const Transform& model) const;
   void MoveContentTransform(Vector3 position);
   // A pointer move of `delta` pixels: a drag across the whole screen moves two models.
@@ -89,13 +89,16 @@ class GunSelectionController : public Component {
   void SetCurrentSelectedPosition(int value);
   void StopSnapping();
   Vector3 StripForward() const;
-  // Where the model sits along the strip, its centring across the strip aside: the distances from
-  // the focus (nearest model, zoom) are measured from there.
+  // The model's place: one spacing after the one before it along the strip. With a display size
+  // the model is moved so that the middle of what it shows is there; the strip stops there for it
+  // and the distances from the focus (nearest model, zoom) are measured from there.
+  float PlaceAlongStrip(const Transform& model) const;
   Vector3 PlaceOnStrip(const Transform& model) const;
 
   GunDetailsList gunsDetails;
   std::vector<Ref<Transform>> gunsTransformList;
   std::vector<float> displayScales;  // one per model
+  std::vector<float> places;         // one per model, along the strip
   bool _inilized = false;
   bool _dragging = false;
   bool _autoPositioning = false;
