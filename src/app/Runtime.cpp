@@ -82,8 +82,12 @@ struct WindowDrawing {
     painter.SetTextureResolver([this](const std::shared_ptr<Texture2D>& t) { return renderer.TextureHandle(t); });
     resources.sprite = [](const std::string& name) { return SpriteLibrary::Find(name); };
     resources.texture = [](const std::string& name) { return TextureLibrary::Find(name); };
+    Screen::SetDrawn(true);
   }
-  ~WindowDrawing() { painter.SetTextureResolver({}); }
+  ~WindowDrawing() {
+    Screen::SetDrawn(false);
+    painter.SetTextureResolver({});
+  }
 
   void Draw(int width, int height) {
     std::vector<RenderView> views;

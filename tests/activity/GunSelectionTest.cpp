@@ -4,12 +4,15 @@
 #include <vector>
 
 #include "activity/selection/GunSelectionController.h"
+#include "activity/slots/SlotPreview.h"
 #include "persistence/StoreTest.h"
 #include "platform/core/Quaternion.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Renderers.h"
 
 namespace fs::testing {
 namespace {
@@ -134,6 +137,70 @@ TEST_F(GunSelectionTest, ModelsNearTheFocusAreScaledByTheirDistanceFromIt) {
   controller->extraZoomFactor = 0;
   controller->MoveContentTransform(home);
   EXPECT_NEAR(model.localScale().x, 0.8f, 1e-4);
+}
+
+TEST_F(GunSelectionTest, EachModelIsFittedToTheDisplaySizeAndTheZoomMultipliesThatFit) {
+  TurnStrip(0);
+  controller->displaySize = {0.8f, 0.3f};
+  controller->extraZoomFactor = 0.1f;
+  // Length along the model's own forward (the strip turns it across the screen), height, depth.
+  const struct {
+    const char* name;
+    Vector3 size;
+    float fit;
+  } models[] = {
+      {"pistol", {0.03f, 0.14f, 0.19f}, 0.3f / 0.14f},   // its height decides
+      {"rifle", {0.06f, 0.24f, 0.9f}, 0.8f / 0.9f},      // its length decides
+      {"nothing shown", {0, 0, 0}, 0.3f / 1.0f},         // a unit box: the height decides
+  };
+  for (const auto& m : models) {
+    SceneObject& model = SceneObject::Create(m.name);
+    if (m.size.x > 0) {
+      SceneObject& body = SceneObject::Create("Body", &model.transform());
+      body.transform().SetLocalPosition({0, 0.05f, 0.1f});  // off the model's root: only the extent counts
+      body.AddComponent<MeshRenderer>().mesh = MeshFactory::Box(m.size);
+    }
+    controller->AddModel(model.transform());
+  }
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(controller->displayScale(i), models[i].fit, 1e-4) << models[i].name;
+    EXPECT_NEAR(controller->models()[i].Get()->localScale().x, models[i].fit, 1e-4) << models[i].name;
+  }
+  // On screen the pistol and the rifle now show at their fitted sizes.
+  const auto [pistolLo, pistolHi] = SlotPreview::ShownBounds(controller->models()[0].Get()->sceneObject());
+  EXPECT_NEAR(pistolHi.y - pistolLo.y, 0.3f, 1e-4);
+  const auto [rifleLo, rifleHi] = SlotPreview::ShownBounds(controller->models()[1].Get()->sceneObject());
+  EXPECT_NEAR(rifleHi.x - rifleLo.x, 0.8f, 1e-4);
+  // What each shows is centred on its place, one spacing apart on the strip's line; the strip stops
+  // with that middle on the focus.
+  const Vector3 places[] = {{0, 0, 0}, {controller->distance(), 0, 0}};
+  const std::pair<Vector3, Vector3> shown[] = {{pistolLo, pistolHi}, {rifleLo, rifleHi}};
+  for (int i = 0; i < 2; ++i)
+    EXPECT_LT(Vector3::Distance((shown[i].first + shown[i].second) * 0.5f, places[i]), 1e-4f) << models[i].name;
+  controller->SetPosition(1, false);
+  const auto [stopLo, stopHi] = SlotPreview::ShownBounds(controller->models()[1].Get()->sceneObject());
+  EXPECT_LT(Vector3::Distance((stopLo + stopHi) * 0.5f, controller->transform().position()), 1e-4f);
+  controller->SetPosition(0, false);
+  // Exactly halfway between two differently centred models is still the lower one.
+  const Vector3 halfway = Vector3::Lerp(controller->GetTargetPositionForGun(*controller->models()[0].Get()),
+                                        controller->GetTargetPositionForGun(*controller->models()[1].Get()), 0.5f);
+  controller->MoveContentTransform(halfway);
+  EXPECT_EQ(controller->GetNearestPosition(), 0);
+  // Two units before the focus the zoom multiplies the fit, it does not replace it.
+  Transform& pistol = *controller->models()[0].Get();
+  controller->MoveContentTransform(controller->GetTargetPositionForGun(pistol) + Vector3::right() * -2.0f);
+  EXPECT_NEAR(pistol.localScale().x, models[0].fit * 1.2f, 1e-4);
+  controller->MoveContentTransform(controller->GetTargetPositionForGun(pistol));
+  EXPECT_NEAR(pistol.localScale().x, models[0].fit, 1e-4);
+}
+
+TEST_F(GunSelectionTest, WithoutADisplaySizeModelsKeepTheirRealSize) {
+  TurnStrip(0);
+  SceneObject& model = SceneObject::Create("Model");
+  model.AddComponent<MeshRenderer>().mesh = MeshFactory::Box({0.03f, 0.14f, 0.19f});
+  controller->AddModel(model.transform());
+  EXPECT_FLOAT_EQ(controller->displayScale(0), 1.0f);
+  EXPECT_FLOAT_EQ(model.transform().localScale().x, 1.0f);
 }
 
 TEST_F(GunSelectionTest, SteppingStopsAtBothEnds) {

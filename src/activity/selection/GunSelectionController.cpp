@@ -1,7 +1,9 @@
 #include "activity/selection/GunSelectionController.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "activity/slots/SlotPreview.h"
 #include "mechanics/gun/CatalogueGun.h"
 #include "core/SceneLoader.h"
 #include "economy/BuildUtils.h"
@@ -24,7 +26,8 @@ GunSelectionController::GunSelectionController(const GunSelectionController& o)
     : Component(o),
       contentTransform(o.contentTransform),
       extraZoomFactor(o.extraZoomFactor),
-      setPositionLerpFactor(o.setPositionLerpFactor) {}
+      setPositionLerpFactor(o.setPositionLerpFactor),
+      displaySize(o.displaySize) {}
 
 namespace {
 Routine WaitForCatalogue(Ref<GunSelectionController> self) {
@@ -54,9 +57,37 @@ void GunSelectionController::Populate(GunDetailsList details) {
 }
 
 void GunSelectionController::AddModel(Transform& model) {
+  const float place = distance() * static_cast<float>(gunsTransformList.size());
   model.SetParent(contentTransform.Get(), false);
-  model.SetLocalPositionAndRotation({0, 0, distance() * static_cast<float>(gunsTransformList.size())}, Quaternion::identity());
+  model.SetLocalPositionAndRotation({0, 0, place}, Quaternion::identity());
+  model.SetLocalScale(Vector3::one());
+  float scale = 1;
+  if (displaySize.x > 0 && displaySize.y > 0) {
+    const auto [lo, hi] = SlotPreview::ShownBounds(model.sceneObject());
+    const Vector3 size = hi - lo;
+    const float length = std::max(size.x, size.z);
+    if (length > 0 && size.y > 0) scale = std::min(displaySize.x / length, displaySize.y / size.y);
+    model.SetLocalScale({scale, scale, scale});
+    // A gun grown around its root would hang off its place (a pistol's grip into the panel below,
+    // a rifle's barrel off to one side): what it shows is centred on its place on the strip.
+    const auto [fittedLo, fittedHi] = SlotPreview::ShownBounds(model.sceneObject());
+    Vector3 off = (fittedLo + fittedHi) * 0.5f - model.position();
+    if (Transform* content = contentTransform.Get()) off = content->InverseTransformVector(off);
+    model.SetLocalPosition(model.localPosition() - off);
+  }
   gunsTransformList.emplace_back(&model);
+  displayScales.push_back(scale);
+  places.push_back(place);
+}
+
+float GunSelectionController::PlaceAlongStrip(const Transform& model) const {
+  for (size_t i = 0; i < gunsTransformList.size(); ++i)
+    if (gunsTransformList[i].Get() == &model) return places[i];
+  return model.localPosition().z;
+}
+
+float GunSelectionController::displayScale(int index) const {
+  return index >= 0 && index < static_cast<int>(displayScales.size()) ? displayScales[static_cast<size_t>(index)] : 1.0f;
 }
 
 Vector3 GunSelectionController::StripForward() const {
@@ -81,8 +112,14 @@ float GunSelectionController::distance() const {
   return width / cosine + 1;
 }
 
+Vector3 GunSelectionController::PlaceOnStrip(const Transform& model) const {
+  const Vector3 along{0, 0, PlaceAlongStrip(model)};
+  const Transform* content = contentTransform.Get();
+  return content ? content->TransformPoint(along) : along;
+}
+
 Vector3 GunSelectionController::GetTargetPositionForGun(const Transform& model) const {
-  return transform().position() - StripForward() * model.localPosition().z;
+  return transform().position() - StripForward() * PlaceAlongStrip(model);
 }
 
 void GunSelectionController::MoveContentTransform(Vector3 position) {
@@ -92,13 +129,13 @@ void GunSelectionController::MoveContentTransform(Vector3 position) {
   if (extraZoomFactor <= 0) return;
   const Vector3 focus = transform().position();
   const Vector3 forward = StripForward();
-  for (const Ref<Transform>& ref : gunsTransformList) {
-    Transform* model = ref.Get();
+  for (size_t i = 0; i < gunsTransformList.size(); ++i) {
+    Transform* model = gunsTransformList[i].Get();
     if (!model) continue;
-    const Vector3 offset = model->position() - focus;
+    const Vector3 offset = PlaceOnStrip(*model) - focus;
     if (offset.sqrMagnitude() >= MAX_CONSIDERABLE_WIDTH * MAX_CONSIDERABLE_WIDTH) continue;
     const float side = Vector3::Dot(offset, forward) <= 0 ? 1.0f : -1.0f;
-    const float scale = 1 + side * offset.magnitude() * extraZoomFactor;
+    const float scale = displayScales[i] * (1 + side * offset.magnitude() * extraZoomFactor);
     model->SetLocalScale({scale, scale, scale});
   }
 }
@@ -165,7 +202,7 @@ int GunSelectionController::GetNearestPosition() const {
   for (size_t i = 0; i < gunsTransformList.size(); ++i) {
     const Transform* model = gunsTransformList[i].Get();
     if (!model) continue;
-    const float d = (model->position() - focus).sqrMagnitude();
+    const float d = (PlaceOnStrip(*model) - focus).sqrMagnitude();
     if (i == 0 || d < best) {
       best = d;
       nearest = static_cast<int>(i);
@@ -219,7 +256,8 @@ FS_REGISTER_COMPONENT(GunSelectionController) {
   type.Field("_currentSelectedPosition", GunSelectionControllerRegistration::selected);
   type.Field("contentTransform", &GunSelectionController::contentTransform)
       .Field("extraZoomFactor", &GunSelectionController::extraZoomFactor)
-      .Field("setPositionLerpFactor", &GunSelectionController::setPositionLerpFactor);
+      .Field("setPositionLerpFactor", &GunSelectionController::setPositionLerpFactor)
+      .Field("displaySize", &GunSelectionController::displaySize);
   type.Operation("MoveToNextPosition", &GunSelectionController::MoveToNextPosition)
       .Operation("MoveToPreviousPosition", &GunSelectionController::MoveToPreviousPosition)
       .Operation("GoToMainScene", &GunSelectionController::GoToMainScene)

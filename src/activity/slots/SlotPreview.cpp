@@ -32,9 +32,9 @@ bool ShownWithin(const SceneObject& object, const SceneObject& root) {
   }
   return true;
 }
+}  // namespace
 
-// The world box of what the gun shows (its shown meshes); a unit box at its root when it shows none.
-std::pair<Vector3, Vector3> ShownBounds(SceneObject& gun) {
+std::pair<Vector3, Vector3> SlotPreview::ShownBounds(SceneObject& gun) {
   Vector3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
   bool any = false;
   for (MeshRenderer* r : gun.GetComponentsInChildren<MeshRenderer>(true)) {
@@ -54,8 +54,6 @@ std::pair<Vector3, Vector3> ShownBounds(SceneObject& gun) {
   if (!any) return {root - Vector3::one() * 0.5f, root + Vector3::one() * 0.5f};
   return {lo, hi};
 }
-
-}  // namespace
 
 SlotPreview& SlotPreview::Create(SceneObject& gun, const std::string& textureName, Vector3 position, Vector2 size) {
   SceneObject& holder = SceneObject::Create("Preview " + gun.name());

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "platform/core/Component.h"
 #include "platform/core/Vector.h"
@@ -25,6 +26,9 @@ class SlotPreview : public Component {
   static SlotPreview& Create(SceneObject& gun, const std::string& textureName, Vector3 position, Vector2 size);
 
   SceneObject* gun() const { return _gun.Get(); }
+  // The world box of what the gun shows (its shown meshes); a unit box at its root when it shows none.
+  static std::pair<Vector3, Vector3> ShownBounds(SceneObject& gun);
+
   Camera* camera() const;
   const std::string& textureName() const { return _textureName; }
 

@@ -5,6 +5,7 @@
 namespace fs {
 namespace {
 int g_width = 1280, g_height = 720;
+bool g_drawn = false;
 }
 
 int Screen::width() { return g_width; }
@@ -14,5 +15,7 @@ void Screen::SetSize(int width, int height) {
   g_width = width;
   g_height = height;
 }
+bool Screen::drawn() { return g_drawn; }
+void Screen::SetDrawn(bool drawn) { g_drawn = drawn; }
 
 }  // namespace fs
