@@ -42,30 +42,21 @@ void BuildPartScrollPanel::SetAnimFlag(bool shown) {
   if (Animator* a = anim.Get()) a->SetBool(SHOW_HASH, shown);
 }
 
-Routine BuildPartScrollPanel::AfterShowHideTime(std::function<void()> then) {
-  co_await WaitSeconds{SHOW_HIDE_TIME};
-  if (then) then();
-}
-
 void BuildPartScrollPanel::Show(bool, std::function<void()> onFinished) {
   // Shown again while still hiding: that hide ends first, so its caller hears of it.
-  FinishPendingHide();
+  _pendingHide.Finish(*this);
   if (_showing) return;
   SetShowing(true);
   if (StepScroller* s = stepScroller()) s->SetPostion(currentIndex(), false);
   OnStepScrollerSelectionChanged(currentIndex());
   SetAnimFlag(true);
-  StartRoutine(AfterShowHideTime(std::move(onFinished)));
+  StartRoutine(AfterSeconds(SHOW_HIDE_TIME, std::move(onFinished)));
 }
 
 void BuildPartScrollPanel::Hide(bool animate, std::function<void()> onFinished) {
   if (!_showing) return;
-  if (_pendingHide) {  // already on its way: this caller hears of it too
-    auto earlier = std::move(_pendingHideDone);
-    _pendingHideDone = [earlier = std::move(earlier), later = std::move(onFinished)] {
-      if (earlier) earlier();
-      if (later) later();
-    };
+  if (_pendingHide.running()) {  // already on its way: this caller hears of it too
+    _pendingHide.Join(std::move(onFinished));
     return;
   }
   SetAnimFlag(false);
@@ -77,24 +68,13 @@ void BuildPartScrollPanel::Hide(bool animate, std::function<void()> onFinished) 
     if (onFinished) onFinished();
     return;
   }
-  _pendingHideDone = std::move(onFinished);
-  _pendingHide = StartRoutine(AfterShowHideTime([this] { FinishPendingHide(); }));
-}
-
-void BuildPartScrollPanel::FinishPendingHide() {
-  if (!_pendingHide) return;
-  StopRoutine(_pendingHide);
-  _pendingHide = {};
-  auto done = std::move(_pendingHideDone);
-  _pendingHideDone = {};
-  SetShowing(false);
-  if (done) done();
+  _pendingHide.Start(*this, SHOW_HIDE_TIME, [this] { SetShowing(false); }, std::move(onFinished));
 }
 
 void BuildPartScrollPanel::OnDisable() {
   ScrollTilePanelWithStepScroller::OnDisable();
   // Deactivated from outside mid-hide (its routine stops with it): the hide still completes.
-  FinishPendingHide();
+  _pendingHide.Finish(*this);
 }
 
 void BuildPartScrollPanel::OnStepScrollerSelectionChanged(int index) {

@@ -10,6 +10,7 @@
 
 #include "builder/ItemablePartBuilder.h"
 #include "ui/ScrollTilePanel.h"
+#include "ui/PendingHide.h"
 #include "ui/ShowHideable.h"
 
 namespace fs {
@@ -58,13 +59,10 @@ class BuildPartScrollPanel : public ScrollTilePanelWithStepScroller<IBuildItem*>
 
  private:
   void SetAnimFlag(bool shown);
-  void FinishPendingHide();
-  Routine AfterShowHideTime(std::function<void()> then);
 
   Ref<ItemablePartBuilder> _buildPart;
   bool _showing = false;
-  RoutineHandle _pendingHide;
-  std::function<void()> _pendingHideDone;
+  PendingHide _pendingHide;
 };
 
 }  // namespace fs

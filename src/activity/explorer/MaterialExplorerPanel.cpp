@@ -380,20 +380,15 @@ void MaterialExplorerPanel::ReturnColorSwatchPanel(ColorSwatchPanel* panel) {
 
 // ---- show and hide ----
 
-bool MaterialExplorerPanel::Showing() const { return sceneObject().activeSelf() && !_pendingHide; }
+bool MaterialExplorerPanel::Showing() const { return sceneObject().activeSelf() && !_pendingHide.running(); }
 
 void MaterialExplorerPanel::SetAnimFlag(bool shown) {
   if (Animator* a = anim.Get()) a->SetBool(SHOW_HASH, shown);
 }
 
-Routine MaterialExplorerPanel::AfterShowHideTime(std::function<void()> then) {
-  co_await WaitSeconds{SHOW_HIDE_TIME};
-  if (then) then();
-}
-
 void MaterialExplorerPanel::Show(bool animate, std::function<void()> onFinished) {
   // Shown again while still hiding: that hide ends first, so its caller hears of it.
-  FinishPendingHide();
+  _pendingHide.Finish(*this);
   if (Showing()) return;
   if (!_materialBuilder) throw InvalidOperationException("you have to set material builder before show");
   sceneObject().SetActive(true);
@@ -407,16 +402,12 @@ void MaterialExplorerPanel::Show(bool animate, std::function<void()> onFinished)
     if (onFinished) onFinished();
     return;
   }
-  StartRoutine(AfterShowHideTime(std::move(onFinished)));
+  StartRoutine(AfterSeconds(SHOW_HIDE_TIME, std::move(onFinished)));
 }
 
 void MaterialExplorerPanel::Hide(bool animate, std::function<void()> onFinished) {
-  if (_pendingHide) {  // already on its way: this caller hears of it too
-    auto earlier = std::move(_pendingHideDone);
-    _pendingHideDone = [earlier = std::move(earlier), later = std::move(onFinished)] {
-      if (earlier) earlier();
-      if (later) later();
-    };
+  if (_pendingHide.running()) {  // already on its way: this caller hears of it too
+    _pendingHide.Join(std::move(onFinished));
     return;
   }
   if (!Showing()) return;
@@ -433,24 +424,18 @@ void MaterialExplorerPanel::Hide(bool animate, std::function<void()> onFinished)
     if (onFinished) onFinished();
     return;
   }
-  _pendingHideDone = std::move(onFinished);
-  _pendingHide = StartRoutine(AfterShowHideTime([this] { FinishPendingHide(); }));
-}
-
-void MaterialExplorerPanel::FinishPendingHide() {
-  if (!_pendingHide) return;
-  StopRoutine(_pendingHide);
-  _pendingHide = {};
-  auto done = std::move(_pendingHideDone);
-  _pendingHideDone = {};
-  sceneObject().SetActive(false);
-  SetActiveButtons(false);
-  if (done) done();
+  _pendingHide.Start(
+      *this, SHOW_HIDE_TIME,
+      [this] {
+        sceneObject().SetActive(false);
+        SetActiveButtons(false);
+      },
+      std::move(onFinished));
 }
 
 void MaterialExplorerPanel::OnDisable() {
   // Deactivated from outside mid-hide (its routine stops with it): the hide still completes.
-  FinishPendingHide();
+  _pendingHide.Finish(*this);
 }
 
 void MaterialExplorerPanel::ShowOn(const std::string& builderPath) {

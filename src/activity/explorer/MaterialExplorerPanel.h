@@ -23,6 +23,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
+#include "ui/PendingHide.h"
 #include "ui/ShowHideable.h"
 
 namespace fs {
@@ -139,8 +140,6 @@ class MaterialExplorerPanel : public Component, public IShowHideable, public IBo
   Routine OfferVideoNextFrame();
   void SetActiveButtons(bool showing);
   void SetAnimFlag(bool shown);
-  Routine AfterShowHideTime(std::function<void()> then);
-  void FinishPendingHide();
 
   std::optional<ProgressState> _progressState;
   std::vector<Ref<ColorPatternUI>> _tileList;
@@ -149,8 +148,7 @@ class MaterialExplorerPanel : public Component, public IShowHideable, public IBo
   std::shared_ptr<TextureBuildDecorator> _textureBuild;
   std::optional<int> _selected;
   Ref<SceneObject> _contentColors;
-  RoutineHandle _pendingHide;
-  std::function<void()> _pendingHideDone;
+  PendingHide _pendingHide;
   float RingAngle(size_t tile) const;  // degrees about the forward axis, before turning
   float _ringTurn = 0;
   std::vector<std::shared_ptr<IColorBuild>> _subscribedColors;

@@ -109,6 +109,12 @@ struct WaitSeconds {
   void await_resume() const noexcept {}
 };
 
+// Waits `seconds` of game time, then calls `then` (when set): the routine of a delayed completion.
+inline Routine AfterSeconds(float seconds, std::function<void()> then) {
+  co_await WaitSeconds{seconds};
+  if (then) then();
+}
+
 struct WaitSecondsRealtime {
   float seconds;
   bool await_ready() const noexcept { return false; }
