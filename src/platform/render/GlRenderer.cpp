@@ -560,7 +560,7 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
     const bool prePass = physical && RenderSettings::depthPrePass && !opaque.empty();
     if (prePass) {
       glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-      use(im.depthOnly);
+      use(im.depthOnly, false);
       forEachRun(opaque, false, [&](const Item* items, size_t count) {
         fillInstances(items, count);
         SetClipPlane(im.depthOnly, items[0]);
