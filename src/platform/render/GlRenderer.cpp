@@ -38,6 +38,10 @@ using gl::Outside;
 using gl::Program;
 using gl::Transformed;
 
+// Plain dielectrics this matte (roughness 1 - glossiness) reflect the irradiance in place of the
+// prefiltered cube: docs/rendering.md has the measured difference.
+constexpr float kRoughEnvGlossiness = 0.2f;
+
 glm::mat4 ToGlm(const Matrix4x4& m) { return glm::make_mat4(m.m.data()); }
 
 float ToLinear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
@@ -514,6 +518,8 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
       if (pattern) features |= gl::kCamo;
       if (detail) features |= gl::kDetail;
       if (linear && shadowsOn && receives) features |= gl::kShadows;
+      if (linear && !detail && mat.GetFloat("_Metallic") == 0.0f && mat.GetFloat("_Glossiness") <= kRoughEnvGlossiness)
+        features |= gl::kRoughEnv;
       Program& p = im.surfaces.Get(features);
       use(p, linear);
       auto colorOf = [&](Color c) { return linear ? ToLinear(c) : c; };

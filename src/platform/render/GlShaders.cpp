@@ -169,7 +169,13 @@ void main() {
 #endif
   // Environment: irradiance for diffuse, the prefiltered reflection and the split-sum table for specular.
   vec3 r = reflect(-v, n);
+#ifdef ROUGH_ENV
+  // At the roughest level the prefiltered reflection is nearly the cosine-weighted mean the
+  // irradiance holds, and a dielectric reflects only a few per cent of it: the cube read is spared.
+  vec3 prefiltered = Irradiance(r);
+#else
   vec3 prefiltered = textureLod(uSpecularEnv, r, roughness * uSpecularLevels).rgb;
+#endif
   vec2 ab = texture(uBrdfLut, vec2(nv, roughness)).rg;
   vec3 ambient = (diffuseColor * Irradiance(n) + prefiltered * (f0 * ab.x + ab.y)) * uEnvIntensity;
   vec3 rgb = ToSrgb(ToneMap((direct + ambient) * uExposure));
@@ -315,7 +321,8 @@ Program& SurfacePrograms::Get(unsigned features) {
   std::string defines = "#version 330 core\n";
   const std::pair<SurfaceFeature, const char*> names[] = {
       {kPhysical, "PHYSICAL"}, {kBasic, "BASIC"}, {kShell, "SHELL"}, {kCamo, "CAMO"},
-      {kMainTexture, "MAIN_TEX"}, {kDetail, "DETAIL"}, {kShadows, "SHADOWS"}};
+      {kMainTexture, "MAIN_TEX"}, {kDetail, "DETAIL"}, {kShadows, "SHADOWS"},
+      {kRoughEnv, "ROUGH_ENV"}};
   for (auto [bit, name] : names)
     if (features & bit) defines += std::string("#define ") + name + "\n";
   Program p = Link(std::string("#version 330 core\n") + kSurfaceVertex, defines + kSurfaceFragment);

@@ -28,6 +28,7 @@ enum SurfaceFeature : unsigned {
   kMainTexture = 1u << 4,  // the material's main texture multiplies the base colour
   kDetail = 1u << 5,       // physical: the surface-detail map bends the normal and scales roughness
   kShadows = 1u << 6,      // physical: the shadow map darkens the sun's light
+  kRoughEnv = 1u << 7,     // physical, roughest dielectrics: the reflection from the irradiance, no cube read
 };
 // The texture unit of each surface sampler.
 constexpr GLint kMainTextureUnit = 0, kPatternUnit = 1, kSpecularEnvUnit = 2, kBrdfLutUnit = 3, kShadowMapUnit = 4,

@@ -542,5 +542,32 @@ TEST(Shading, SeeThroughShellShowsThePartInsideAndAnOutline) {
   EXPECT_GT(rim, face + 0.1f);
 }
 
+// A matte plain dielectric takes its reflection from the irradiance instead of the cube: the floor
+// must look as it does a hair glossier, where the cube is still read, over the whole view.
+TEST(Shading, MatteDielectricLooksTheSameWithoutTheCubeRead) {
+  if (!DisplayAvailable()) GTEST_SKIP() << "no display";
+  RenderSettingsScope keep;
+  RenderSettings::shadows = false;
+  World world;
+  auto& camera = SceneObject::Create("camera").AddComponent<Camera>();
+  camera.transform().SetPosition({0, 0.6f, -5});
+  camera.transform().SetRotation(Quaternion::LookRotation(Vector3{0, -0.6f, 5}.normalized()));
+  SceneObject::Create("sun").AddComponent<Light>().intensity = 0;  // the environment alone
+  auto floor = Lit(Color{0.8f, 0.8f, 0.8f}, 0, 0.2f);
+  AddShape("floor", MeshFactory::Plane(40, 40), Vector3::zero(), floor);
+  auto draw = [&] {
+    return DrawFrame(world, 320, 240, [&](GlRenderer& r, int w, int h) { r.Render({camera.renderView()}, w, h); });
+  };
+  auto matte = draw();
+  floor->SetFloat("_Glossiness", 0.2001f);
+  auto cubeRead = draw();
+  ASSERT_TRUE(matte && cubeRead);
+  // Near the camera and out towards the grazing far end, where the reflection is strongest.
+  for (Vector3 p : {Vector3{0, 0, -3.5f}, Vector3{1.5f, 0, 0}, Vector3{-3, 0, 8}, Vector3{0, 0, 15}}) {
+    SCOPED_TRACE(p.z);
+    EXPECT_NEAR(Luminance(PixelAt(*matte, camera, p)), Luminance(PixelAt(*cubeRead, camera, p)), 0.012f);
+  }
+}
+
 }  // namespace
 }  // namespace fs
