@@ -4,7 +4,6 @@
 #include "activity/build/BuildPanelScript.h"
 #include "activity/TempInteractionPanel.h"
 #include "activity/TutorialHints.h"
-#include "activity/explorer/MaterialExplorerPanel.h"
 #include "activity/gun/AimAndTourPanel.h"
 #include "activity/gun/LevelManagerSim.h"
 #include "activity/gun/SimulateModePanelScript.h"
@@ -30,7 +29,6 @@ GunActivityUIManager::GunActivityUIManager(const GunActivityUIManager& other)
       _inspectorModePanel(other._inspectorModePanel),
       _simulateModePanelScript(other._simulateModePanelScript),
       _buildPanel(other._buildPanel),
-      _materialExplorer(other._materialExplorer),
       inspectModeBtn(other.inspectModeBtn),
       simulatorBtn(other.simulatorBtn),
       buildModeBtn(other.buildModeBtn),
@@ -47,7 +45,6 @@ GunBuilder* GunActivityUIManager::gunBuilder() const { return _gunBuilder.Get();
 TempInteractionPanel* GunActivityUIManager::tempInteractionPanel() const { return _tempInteractionPanel.Get(); }
 InspectorModePanelScript* GunActivityUIManager::inspectorModePanelScript() const { return _inspectorModePanel.Get(); }
 SimulateModePanelScript* GunActivityUIManager::simulateModePanelScript() const { return _simulateModePanelScript.Get(); }
-MaterialExplorerPanel* GunActivityUIManager::materialExplorer() const { return _materialExplorer.Get(); }
 
 void GunActivityUIManager::Init(InitParams params) {
   if (_initialized) return;
@@ -155,9 +152,6 @@ void GunActivityUIManager::OnChangeMode(Mode lastMode, Mode currentMode) {
   if (SelectableButton* b = buildModeBtn.Get()) b->ShowSelected(currentMode == Mode::BuildMode);
   if (SelectableButton* range = shootingRangeBtn.Get()) range->SetSelected(currentMode == Mode::SimulationMode);
   ShowExitButtons(currentMode);
-  // The explorer belongs to build mode: leaving it puts unapplied colours back and closes it.
-  if (MaterialExplorerPanel* explorer = materialExplorer(); explorer && currentMode != Mode::BuildMode)
-    explorer->Hide(false, {});
   // Old mode first, so the new mode's effects win.
   IShowHideable* oldPanel = GetPanelForMode(lastMode);
   IShowHideable* newPanel = GetPanelForMode(currentMode);
@@ -334,7 +328,6 @@ FS_REGISTER_COMPONENT(GunActivityUIManager) {
       .Field("_inspectorModePanel", &GunActivityUIManager::_inspectorModePanel)
       .Field("_simulateModePanelScript", &GunActivityUIManager::_simulateModePanelScript)
       .Field("_buildPanel", &GunActivityUIManager::_buildPanel)
-      .Field("_materialExplorer", &GunActivityUIManager::_materialExplorer)
       .Field("inspectModeBtn", &GunActivityUIManager::inspectModeBtn)
       .Field("simulatorBtn", &GunActivityUIManager::simulatorBtn)
       .Field("buildModeBtn", &GunActivityUIManager::buildModeBtn)

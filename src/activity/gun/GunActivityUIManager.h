@@ -22,7 +22,6 @@ class IShowHideable;
 class InspectorModePanelScript;
 class ISubMenuContainer;
 class LevelManagerSim;
-class MaterialExplorerPanel;
 class SceneObject;
 class SelectableButton;
 class ShowHideable;
@@ -48,7 +47,6 @@ class GunActivityUIManager : public Build::UIManager {
   Ref<InspectorModePanelScript> _inspectorModePanel;
   Ref<SimulateModePanelScript> _simulateModePanelScript;
   Ref<ShowHideable> _buildPanel;  // the build mode's panel: the gun's parts to choose from
-  Ref<MaterialExplorerPanel> _materialExplorer;  // build mode's camouflage explorer, shown by the build panel
   Ref<SelectableButton> inspectModeBtn, simulatorBtn, buildModeBtn;
   Ref<SelectableButton> shootingRangeBtn, cameraBtn, rapidshotBtn, soldierBtn;
   Ref<SceneObject> optionsPanel, mainInteractionPanel;
@@ -65,7 +63,6 @@ class GunActivityUIManager : public Build::UIManager {
   TempInteractionPanel* tempInteractionPanel() const;
   InspectorModePanelScript* inspectorModePanelScript() const;
   SimulateModePanelScript* simulateModePanelScript() const;
-  MaterialExplorerPanel* materialExplorer() const;
 
   // What the exit buttons show for the gun of the scene in `mode`.
   ExitFacts ExitFactsFor(Mode mode) const;

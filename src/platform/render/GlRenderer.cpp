@@ -513,12 +513,13 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
       auto pattern = lit && !asShell && mat.shader == ShaderKind::Camo ? mat.GetTexture("_CamoPatternMap") : nullptr;
       auto detail = linear ? mat.GetTexture("_DetailMap") : nullptr;
       const bool receives = item.renderer && item.renderer->receiveShadows;
+      const float glossiness = mat.GetFloat("_Glossiness"), metallic = mat.GetFloat("_Metallic");
       unsigned features = asShell ? gl::kShell : !lit ? 0u : physical ? gl::kPhysical : gl::kBasic;
       if (tex) features |= gl::kMainTexture;
       if (pattern) features |= gl::kCamo;
       if (detail) features |= gl::kDetail;
       if (linear && shadowsOn && receives) features |= gl::kShadows;
-      if (linear && !detail && mat.GetFloat("_Metallic") == 0.0f && mat.GetFloat("_Glossiness") <= kRoughEnvGlossiness)
+      if (linear && !detail && metallic == 0.0f && glossiness <= kRoughEnvGlossiness)
         features |= gl::kRoughEnv;
       Program& p = im.surfaces.Get(features);
       use(p, linear);
@@ -527,8 +528,8 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
       glUniform1i(p.U("uClipEnabled"), SetClipPlane(p, item) ? 1 : 0);
       Color c = colorOf(mat.color());
       glUniform4f(p.U("uColor"), c.r, c.g, c.b, c.a);
-      glUniform1f(p.U("uGlossiness"), mat.GetFloat("_Glossiness"));
-      glUniform1f(p.U("uMetallic"), mat.GetFloat("_Metallic"));
+      glUniform1f(p.U("uGlossiness"), glossiness);
+      glUniform1f(p.U("uMetallic"), metallic);
       if (tex) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, im.resources.Upload(tex));

@@ -35,6 +35,14 @@ MeshRenderer& AddShape(const char* name, std::shared_ptr<Mesh> mesh, Vector3 pos
   return r;
 }
 
+// A camera at `eye` looking along `direction`.
+Camera& CameraLooking(Vector3 eye, Vector3 direction) {
+  auto& camera = SceneObject::Create("camera").AddComponent<Camera>();
+  camera.transform().SetPosition(eye);
+  camera.transform().SetRotation(Quaternion::LookRotation(direction.normalized()));
+  return camera;
+}
+
 std::shared_ptr<Material> Lit(Color c, float metallic, float glossiness) {
   auto m = std::make_shared<Material>(ShaderKind::Lit);
   m->SetColor(c);
@@ -89,9 +97,7 @@ TEST(Shading, BoxCastsAShadowAsDarkAsTheUnlitFloorAndLeavesTheRestLit) {
   if (!DisplayAvailable()) GTEST_SKIP() << "no display";
   RenderSettingsScope keep;
   World world;
-  auto& camera = SceneObject::Create("camera").AddComponent<Camera>();
-  camera.transform().SetPosition({0, 3, -5});
-  camera.transform().SetRotation(Quaternion::LookRotation(Vector3{0, -3, 4.5f}.normalized()));
+  Camera& camera = CameraLooking({0, 3, -5}, {0, -3, 4.5f});
   auto& sun = SceneObject::Create("sun").AddComponent<Light>();
   const Vector3 lightDir = Vector3{0.3f, -1, -0.6f}.normalized();  // down and towards the camera
   sun.transform().SetRotation(Quaternion::LookRotation(lightDir));
@@ -384,9 +390,7 @@ TEST(Shading, StillShadowsAreReusedAndRedrawnWhenACasterOrTheLightMoves) {
   RenderSettingsScope keep;
   RenderSettings::shadows = true;
   World world;
-  auto& camera = SceneObject::Create("camera").AddComponent<Camera>();
-  camera.transform().SetPosition({0, 3, -5});
-  camera.transform().SetRotation(Quaternion::LookRotation(Vector3{0, -3, 4.5f}.normalized()));
+  Camera& camera = CameraLooking({0, 3, -5}, {0, -3, 4.5f});
   auto& sun = SceneObject::Create("sun").AddComponent<Light>();
   sun.transform().SetRotation(Quaternion::LookRotation(Vector3{0, -1, 0}));  // straight down
   auto grey = Lit(Color{0.7f, 0.7f, 0.7f}, 0, 0.3f);
@@ -436,9 +440,7 @@ TEST(Shading, DepthPrePassLeavesEveryPixelAsItWas) {
   if (!DisplayAvailable()) GTEST_SKIP() << "no display";
   RenderSettingsScope keep;
   World world;
-  auto& camera = SceneObject::Create("camera").AddComponent<Camera>();
-  camera.transform().SetPosition({0, 2, -4});
-  camera.transform().SetRotation(Quaternion::LookRotation(Vector3{0, -2, 4}.normalized()));
+  Camera& camera = CameraLooking({0, 2, -4}, {0, -2, 4});
   SceneObject::Create("sun").AddComponent<Light>().transform().SetRotation(Quaternion::Euler(50, -30, 0));
   AddShape("floor", MeshFactory::Plane(10, 10), Vector3::zero(), Lit(Color{0.6f, 0.6f, 0.6f}, 0, 0.3f));
   AddShape("sunk box", MeshFactory::Box(Vector3::one()), {0, 0.3f, 0}, Lit(Color{0.7f, 0.3f, 0.2f}, 0.2f, 0.5f));
@@ -549,9 +551,7 @@ TEST(Shading, MatteDielectricLooksTheSameWithoutTheCubeRead) {
   RenderSettingsScope keep;
   RenderSettings::shadows = false;
   World world;
-  auto& camera = SceneObject::Create("camera").AddComponent<Camera>();
-  camera.transform().SetPosition({0, 0.6f, -5});
-  camera.transform().SetRotation(Quaternion::LookRotation(Vector3{0, -0.6f, 5}.normalized()));
+  Camera& camera = CameraLooking({0, 0.6f, -5}, {0, -0.6f, 5});
   SceneObject::Create("sun").AddComponent<Light>().intensity = 0;  // the environment alone
   auto floor = Lit(Color{0.8f, 0.8f, 0.8f}, 0, 0.2f);
   AddShape("floor", MeshFactory::Plane(40, 40), Vector3::zero(), floor);
