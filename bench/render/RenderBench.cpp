@@ -11,6 +11,7 @@
 #include "platform/core/World.h"
 #include "platform/desktop/DesktopWindow.h"
 #include "platform/render/CamoPattern.h"
+#include "platform/render/GlPassTimes.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/Renderers.h"
 #include "GunPartsScene.h"
@@ -59,7 +60,10 @@ void BM_WindowedFrame40GunParts(benchmark::State& state) {
   options.maxFrames = 1;
   DesktopWindow window(options);
   GlRenderer renderer;
-  auto draw = [&](int w, int h) { renderer.Render({GunPartsView()}, w, h); };
+  auto draw = [&](int w, int h) {
+    gl::PassTimes::FrameStart();  // FIELDSTRIP_PASS_TIMES=1 with one case picked by --benchmark_filter
+    renderer.Render({GunPartsView()}, w, h);
+  };
   window.Run(world, draw);  // first frame uploads meshes and textures, bakes the environment
   for (auto _ : state) window.Run(world, draw);
   state.counters["triangles"] = renderer.lastFrameStats().triangles;
@@ -88,7 +92,10 @@ void BM_WindowedFrame300Lit(benchmark::State& state) {
   options.maxFrames = 1;
   DesktopWindow window(options);
   GlRenderer renderer;
-  auto draw = [&](int w, int h) { renderer.Render({MainView()}, w, h); };
+  auto draw = [&](int w, int h) {
+    gl::PassTimes::FrameStart();
+    renderer.Render({MainView()}, w, h);
+  };
   window.Run(world, draw);  // first frame uploads meshes and textures
   for (auto _ : state) window.Run(world, draw);
   state.counters["draw_calls"] = renderer.lastFrameStats().drawCalls;

@@ -15,6 +15,7 @@
 #include "platform/render/Camera.h"
 #include "platform/services/DesktopServices.h"
 #include "platform/storage/AppFolders.h"
+#include "platform/render/GlPassTimes.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/Icons.h"
 #include "platform/render/MaterialAsset.h"
@@ -92,11 +93,13 @@ struct WindowDrawing {
   void Draw(int width, int height) {
     std::vector<RenderView> views;
     for (Camera* c : Camera::allCameras()) views.push_back(c->renderView());
+    gl::PassTimes::FrameStart();
     renderer.Render(std::move(views), width, height);
     painter.BeginFrame(width, height);
     PaintUi(painter, CollectDrawCommands(), resources);
     painter.EndFrame();
     paintBackend.Render();
+    gl::PassTimes::Mark("interface");
     ScreenCapture::Answer([&] { return renderer.ReadPixels(width, height); });
   }
 };

@@ -16,6 +16,7 @@
 #include "platform/core/Transform.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/render/GlEnvironment.h"
+#include "platform/render/GlPassTimes.h"
 #include "platform/render/GlResources.h"
 #include "platform/render/GlShaders.h"
 #include "platform/render/GlShadowMaps.h"
@@ -373,6 +374,7 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
       return cut;
     };
 
+    gl::PassTimes::Mark("culling", viewIndex);
     // Shadow pass: the casters' depth as the light sees them, fitted to this view.
     glm::mat4 shadowViewProj(0);
     gl::GlFramebuffer* shadowDepth = nullptr;
@@ -439,6 +441,7 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
         }
       }
     }
+    gl::PassTimes::Mark("shadow map", viewIndex);
     const bool shadowsOn = shadowViewProj != glm::mat4(0);
     // From clip space to the shadow map's 0...1 texture and depth range.
     glm::mat4 shadowMatrix = glm::translate(glm::mat4(1), glm::vec3(0.5f)) * glm::scale(glm::mat4(1), glm::vec3(0.5f)) *
@@ -595,6 +598,7 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CLIP_DISTANCE0);
+    gl::PassTimes::Mark("surfaces", viewIndex);
   }
   finishTarget();
   std::sort(screenRects.begin(), screenRects.end());
@@ -664,6 +668,7 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
     glEnable(GL_CULL_FACE);
     // Left bound, the frame texture would be sampled-while-drawn next frame, which drivers punish.
     glBindTexture(GL_TEXTURE_2D, 0);
+    gl::PassTimes::Mark(screenSmoothed ? "edge smoothing onto the window" : "filtering up onto the window");
   }
   if (im.shadowMaps.size() > views.size()) im.shadowMaps.resize(views.size());
   _stats.meshUploads = im.resources.meshUploads;
