@@ -92,6 +92,10 @@ class IItemablePartBuild {
   virtual void UnlockItem(const std::string& itemId, std::function<void(bool)> onFinished) = 0;
 };
 
+// Where a part's button hangs from the part's point on screen: above and below in turn (parts that
+// lie side by side, along a gun), or beside it (parts stacked one above the other, down a figure).
+enum class PartButtonSide : int { InTurn = 0, Left = 1, Right = 2 };
+
 class IPartBuilderUIDetails {
  public:
   virtual ~IPartBuilderUIDetails() = default;
@@ -99,6 +103,7 @@ class IPartBuilderUIDetails {
   virtual SceneObject* buttonTemplate() const = 0;
   virtual Transform* targetTransform() const = 0;
   virtual Transform* DefaultCameraPoint() const = 0;
+  virtual PartButtonSide buttonSide() const = 0;
 };
 
 class IBuilder {

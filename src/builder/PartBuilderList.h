@@ -16,11 +16,13 @@ struct ButtonAndPartBuild : IPartBuilderUIDetails {
   Ref<SceneObject> _buttonTemplate;
   Ref<Transform> _targetTransform;     // the point the button follows and the camera centres on
   Ref<Transform> _defaultCameraPoint;  // where the camera goes when the part is focused
+  PartButtonSide _buttonSide = PartButtonSide::InTurn;
 
   ItemablePartBuilder* partBuilder() const override { return _partBuilder.Get(); }
   SceneObject* buttonTemplate() const override { return _buttonTemplate.Get(); }
   Transform* targetTransform() const override { return _targetTransform.Get(); }
   Transform* DefaultCameraPoint() const override { return _defaultCameraPoint.Get(); }
+  PartButtonSide buttonSide() const override { return _buttonSide; }
 };
 
 namespace PartBuilderList {

@@ -15,6 +15,7 @@
 #include "builder/PartBuilderList.h"
 #include "platform/core/Debug.h"
 #include "platform/data/Resources.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Selectable.h"
 
 namespace fs::testing {
@@ -27,10 +28,11 @@ class PartsOnly : public Component, public IBuilder, public IGunDetailsOwner {
   std::shared_ptr<IItem> GunDetails() const override { return nullptr; }  // no catalogue entry
   std::vector<Ref<PartBuild>> parts;
   std::vector<Ref<PartBuild>> initial;  // every part when empty
+  std::vector<ButtonAndPartBuild> records;
   std::vector<IGunPartBuild*> PartBuilders() const override { return PartBuilderList::Of(parts); }
   std::vector<IGunPartBuild*> InitialBuilders() const override { return PartBuilderList::Of(initial.empty() ? parts : initial); }
   const IPartBuilderUIDetails& GetUIDetailsForPartBuilder(const ItemablePartBuilder* p) const override {
-    return PartBuilderList::UIDetailsFor({}, p);
+    return PartBuilderList::UIDetailsFor(records, p);
   }
 };
 
@@ -159,6 +161,41 @@ TEST_F(BuildPanelTest, APartWithoutVariantsOpensAnEmptyStripThatDragsAndCloses) 
   EXPECT_EQ(panel->currentlyActiveScrollPanel(), nullptr);
   EXPECT_TRUE(button->sceneObject().activeSelf());
   EXPECT_EQ(subMenu, (std::vector<bool>{true, false}));
+  EXPECT_EQ(Debug::ErrorCount(), 0);
+}
+
+// Parts stacked down a figure: a button set beside its point keeps clear of it on that side; one
+// left to the default hangs above or below, across the point.
+TEST_F(BuildPanelTest, PartButtonsHangBesideOrAcrossTheirPointsAsTheirRecordsSay) {
+  SceneObject& cam = SceneObject::Create("Camera");
+  cam.SetTag(Camera::MAIN_CAMERA_TAG);
+  cam.AddComponent<Camera>();
+  const std::pair<const char*, PartButtonSide> sides[] = {
+      {"Cap", PartButtonSide::Left}, {"Vest", PartButtonSide::Right}, {"Boots", PartButtonSide::InTurn}};
+  float y = 1.0f;
+  for (auto [name, side] : sides) {
+    GoTypePartBuilder& part = EmptyPart(name);
+    part.transform().SetPosition({0, y -= 0.6f, 10});
+    ButtonAndPartBuild record;
+    record._partBuilder = &part;
+    record._targetTransform = &part.transform();
+    record._buttonSide = side;
+    builder->records.push_back(record);
+  }
+  InitAndShow(builder);
+  for (size_t i = 0; i < builder->parts.size(); ++i) {
+    auto* part = dynamic_cast<ItemablePartBuilder*>(builder->parts[i].Get());
+    SCOPED_TRACE(part->sceneObject().name());
+    Button* button = panel->GetButtonForPartBuilder(part);
+    ASSERT_NE(button, nullptr);
+    const Rect r = RectTransform::Ensure(button->sceneObject()).screenRect();
+    const float pointX = Camera::main()->WorldToScreenPoint(part->transform().position()).x;
+    switch (builder->records[i]._buttonSide) {
+      case PartButtonSide::Left: EXPECT_LT(r.xMax(), pointX - 40); break;
+      case PartButtonSide::Right: EXPECT_GT(r.x, pointX + 40); break;
+      case PartButtonSide::InTurn: EXPECT_LT(r.x, pointX); EXPECT_GT(r.xMax(), pointX); break;
+    }
+  }
   EXPECT_EQ(Debug::ErrorCount(), 0);
 }
 

@@ -169,10 +169,14 @@ void BuildPanelScript::MakePartButton(ItemablePartBuilder& part) {
       if (BuildPanelScript* panel = self.Get(); panel && partRef) panel->OnRequestToPartBuild(partRef.Get());
     });
   }
-  // Neighbouring parts are close on screen: the buttons hang above and below their points in turn,
-  // near and far, so that they do not cover each other.
+  // Neighbouring parts are close on screen: by default the buttons hang above and below their points
+  // in turn, near and far, so that they do not cover each other. Beside its point, a button keeps
+  // about its own width from it, clear of the figure it labels.
   static constexpr float kPivotY[] = {-0.4f, 1.4f, -1.7f, 2.7f};
-  RectTransform::Ensure(o).pivot = {0.5f, kPivotY[buildersUiDetailsList.size() % 4]};
+  Vector2 pivot{0.5f, kPivotY[buildersUiDetailsList.size() % 4]};
+  if (details.buttonSide() == PartButtonSide::Left) pivot = {1.9f, 0.5f};
+  if (details.buttonSide() == PartButtonSide::Right) pivot = {-0.9f, 0.5f};
+  RectTransform::Ensure(o).pivot = pivot;
   o.SetActive(false);
   // A part without a point of its own to follow is followed itself.
   if (auto* follower = o.GetComponent<Follower>())

@@ -137,10 +137,12 @@ FS_REGISTER_COMPONENT(GunWithoutMagazine) { DescribeGunWithoutMagazineFields(typ
 FS_REGISTER_COMPONENT(Sniper) { DescribeGunFields(type); }
 FS_REGISTER_COMPONENT(ShotGun) { DescribeGunWithoutMagazineFields(type); }
 FS_REGISTER_RECORD(ButtonAndPartBuild) {
+  type.Enum<PartButtonSide>({{"InTurn", PartButtonSide::InTurn}, {"Left", PartButtonSide::Left}, {"Right", PartButtonSide::Right}});
   type.Field("_partBuilder", &ButtonAndPartBuild::_partBuilder)
       .Field("_buttonTemplate", &ButtonAndPartBuild::_buttonTemplate)
       .Field("_targetTransform", &ButtonAndPartBuild::_targetTransform)
-      .Field("_defaultCameraPoint", &ButtonAndPartBuild::_defaultCameraPoint);
+      .Field("_defaultCameraPoint", &ButtonAndPartBuild::_defaultCameraPoint)
+      .Field("_buttonSide", &ButtonAndPartBuild::_buttonSide);
 }
 FS_REGISTER_COMPONENT(GunBuilder) {
   type.Field("allPartBuilds", &GunBuilder::allPartBuilds)
