@@ -5,6 +5,7 @@
 // with each other; together they come to a little more than an unmeasured frame.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace fs::gl {
