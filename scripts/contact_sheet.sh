@@ -16,6 +16,10 @@ names=()
 while IFS= read -r name; do names+=("$name"); done < <(
   sed -n 's/.*"name": *"\([^"]*\)".*/\1/p' "$root/assets/scenes/build.json")
 script="$work/sheet.scenario"
+# Today's reward counts as collected, so its pop-up does not cover every scene (the tick count of
+# the local civil time since the year 1, as the game keeps it).
+ticks="$(python3 -c 'import calendar, time; print((calendar.timegm(time.localtime()) + 719162 * 86400) * 10**7)')"
+printf 'set pref LastRewardTime "%s"\n' "$ticks" > "$script"
 for i in "${!names[@]}"; do
   printf 'load #%d\nseconds 1\nscreenshot %s/%02d.png\n' "$i" "$work" "$i" >> "$script"
 done

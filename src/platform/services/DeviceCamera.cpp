@@ -263,9 +263,10 @@ void DrawTestPicture(Texture2D& picture, double t) {
       else Put(px, w, x, y, c[0], c[1], c[2]);
     }
   }
-  // The label on a black strip across the top, as large as the width allows.
+  // The label on a black strip across the top, over the middle half of the width: the picture
+  // fills the screen, and the screen's top corners hold controls.
   const int len = static_cast<int>(std::strlen(kLabel));
-  const int scale = std::max(1, std::min(w / (len * 6 + 2), h / 12));
+  const int scale = std::max(1, std::min(w / (len * 6 + 2) / 2, h / 24));
   const int stripH = 9 * scale;
   const int x0 = std::max(0, (w - len * 6 * scale) / 2);
   for (int y = std::max(0, h - stripH); y < h; ++y)
