@@ -36,6 +36,7 @@ SceneObject& VariantPictures::DisplayCopy(const SceneObject& variant) {
   stand.SetActive(false);
   stand.transform().SetPositionAndRotation(root.position(), root.rotation());
   SceneObject& copy = Instantiate(variant, &stand.transform(), true);
+  copy.SetName(variant.name());
   StripToMeshes(copy);
   copy.SetActive(true);
   stand.SetActive(true);
