@@ -89,6 +89,11 @@ void BuildPartScrollPanel::OnDisable() {
   _pendingHide.Finish(*this);
 }
 
+void BuildPartScrollPanel::OnDestroy() {
+  ScrollTilePanelWithStepScroller::OnDestroy();
+  _pictures.Release();
+}
+
 void BuildPartScrollPanel::OnStepScrollerSelectionChanged(int index) {
   if (!_showing) return;
   ItemablePartBuilder* part = _buildPart.Get();

@@ -60,6 +60,7 @@ class BuildPartScrollPanel : public ScrollTilePanelWithStepScroller<IBuildItem*>
   std::vector<IBuildItem*> TilesForScroll() override;
   void OnStepScrollerSelectionChanged(int index) override;
   void OnDisable() override;
+  void OnDestroy() override;  // the variant pictures go with the strip
 
  private:
   void SetAnimFlag(bool shown);

@@ -23,10 +23,13 @@ void StripToMeshes(SceneObject& object) {
 }
 }  // namespace
 
-VariantPictures::~VariantPictures() {
+void VariantPictures::Release() {
   for (const Ref<ModelPicture>& p : _drawing)
     if (ModelPicture* picture = p.Get()) Destroy(&picture->sceneObject());
   for (const std::string& texture : _textures) TextureLibrary::Remove(texture);
+  _drawing.clear();
+  _textures.clear();
+  _made.clear();
 }
 
 SceneObject& VariantPictures::DisplayCopy(const SceneObject& variant) {

@@ -1,7 +1,8 @@
 // VariantPictures: the pictures of one strip's part variants, for tiles without an icon. Each
 // variant is pictured once, when its strip first shows, from a display-only copy of it alone posed
 // as it sits in its model; pictures begun together take turns to draw, so opening a strip does not
-// stall. The textures go with this object. Headless nothing is drawn, so nothing is pictured.
+// stall. Released, the pictures and their textures go. Headless nothing is drawn, so nothing is
+// pictured.
 #pragma once
 
 #include <string>
@@ -22,7 +23,9 @@ class VariantPictures {
   VariantPictures() = default;
   VariantPictures(const VariantPictures&) {}  // a copied strip pictures its own variants
   VariantPictures& operator=(const VariantPictures&) = delete;
-  ~VariantPictures();
+
+  // Frees the textures (and any copy still drawing); the next ask pictures afresh.
+  void Release();
 
   // The texture picturing `variant` turned by `turn`, begun the first time it is asked for; "" when
   // nothing is drawn.
