@@ -1,8 +1,8 @@
 // ItemTile<T>: one tile of an item strip, for any handle T to an IItem (a shared or a plain
-// pointer). It shows the item's icon (or, without one, a picture its strip made of it), name and, while the item is locked, the lock with the price
-// ("1,500"). A press on the committed (middle) tile runs its item's action; a press on any other
-// tile asks the step scroller to bring it to the middle. The concrete tiles (ItemTileUI, the build
-// panel's BuildPartTileUI) only name the handle.
+// pointer). It shows the item's icon (or, without one, a picture its strip made of it), name and,
+// while the item is locked, the lock with the price ("1,500"). A press on the committed (middle)
+// tile runs its item's action; a press on any other tile asks the step scroller to bring it to the
+// middle. The concrete tiles (ItemTileUI, the build panel's BuildPartTileUI) only name the handle.
 #pragma once
 
 #include <functional>
