@@ -1,13 +1,15 @@
 // The build panel on the game's own strip, tile and button templates: parts that offer nothing (a
 // builder without item parts, a part without variants) open and close without a fault, and a
 // fitted variant's material goes to the material explorer while that variant is shown, its colour
-// tiles showing the panel's colour area.
+// tiles showing the panel's colour area. In a window a variant tile without an icon shows a
+// picture of that variant alone, made from a copy that leaves the variant as it was.
 #include <gtest/gtest.h>
 
 #include "UiTest.h"
 #include "activity/UIManager.h"
 #include "activity/build/BuildPanelScript.h"
 #include "activity/build/BuildPartScrollPanel.h"
+#include "activity/build/BuildPartTileUI.h"
 #include "activity/explorer/ColorPatternUI.h"
 #include "activity/explorer/MaterialExplorerPanel.h"
 #include "builder/MaterialBuilder.h"
@@ -15,7 +17,13 @@
 #include "builder/PartBuilderList.h"
 #include "platform/core/Debug.h"
 #include "platform/data/Resources.h"
+#include "platform/core/Screen.h"
+#include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MaterialAsset.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/ModelPicture.h"
+#include "platform/render/Renderers.h"
 #include "platform/ui/Selectable.h"
 
 namespace fs::testing {
@@ -100,6 +108,27 @@ class BuildPanelTest : public UiTest {
     Step(10);
     ASSERT_TRUE(panel->Initialized());
     ASSERT_TRUE(panel->Showing());
+  }
+
+  // A muzzle whose two variants (the brake fitted, the hider not) carry a mesh and a collider.
+  GoTypePartBuilder& MeshedMuzzle() {
+    GoTypePartBuilder& part = Part("Muzzle", {"Brake", "Hider"});
+    for (const BuildItemGoType& item : part._buildItemGoTypes) {
+      SceneObject& v = *item._partGO.Get();
+      v.AddComponent<MeshRenderer>().mesh = MeshFactory::Box({0.05f, 0.05f, 0.2f});
+      v.AddComponent<BoxCollider>();
+    }
+    return part;
+  }
+  std::vector<BuildPartTileUI*> OpenStrip(ItemablePartBuilder& part) {
+    panel->GetButtonForPartBuilder(&part)->Press();
+    std::vector<BuildPartTileUI*> tiles;
+    for (int frame = 0; frame < 60 && tiles.empty(); ++frame) {
+      Step();
+      if (BuildPartScrollPanel* strip = panel->currentlyActiveScrollPanel(); strip && strip->Showing())
+        for (auto* ui : strip->uiTilesList()) tiles.push_back(dynamic_cast<BuildPartTileUI*>(ui));
+    }
+    return tiles;
   }
 
   Resources resources;
@@ -275,6 +304,91 @@ TEST_F(BuildPanelTest, AFittedVariantOffersItsMaterialToTheExplorerOnlyWhileItIs
   EXPECT_TRUE(Offered(stock));
   EXPECT_FALSE(explorer.Showing());
   EXPECT_FALSE(colorArea.activeSelf());
+  EXPECT_EQ(Debug::ErrorCount(), 0);
+}
+
+struct DrawnScreen {
+  DrawnScreen() { Screen::SetDrawn(true); }
+  ~DrawnScreen() { Screen::SetDrawn(false); }
+};
+
+TEST_F(BuildPanelTest, InAWindowEachVariantTileShowsAPictureOfACopyOfThatVariantAlone) {
+  DrawnScreen window;
+  GoTypePartBuilder& muzzle = MeshedMuzzle();
+  InitAndShow(builder);
+  struct Before {
+    SceneObject* variant;
+    bool active;
+    int layer;
+    Transform* parent;
+  };
+  std::vector<Before> before;
+  for (const BuildItemGoType& item : muzzle._buildItemGoTypes) {
+    SceneObject* v = item._partGO.Get();
+    before.push_back({v, v->activeSelf(), v->layer(), v->transform().parent()});
+  }
+  ASSERT_FALSE(before[1].active);  // the hider is not fitted, yet pictured
+
+  const std::vector<BuildPartTileUI*> tiles = OpenStrip(muzzle);
+  ASSERT_EQ(tiles.size(), 2u);
+  std::vector<std::string> textures;
+  for (size_t i = 0; i < tiles.size(); ++i) {
+    SCOPED_TRACE(before[i].variant->name());
+    ASSERT_NE(tiles[i], nullptr);
+    RawImage* picture = tiles[i]->pictureImage.Get();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(picture->sceneObject().activeSelf());
+    EXPECT_FALSE(picture->texture.empty());
+    EXPECT_EQ(picture->texture, tiles[i]->picture());
+    textures.push_back(picture->texture);
+    // The copy: shown, on the pictures' layer, only its mesh left.
+    const std::string name = before[i].variant->name();
+    SceneObject* copy = SceneObject::Find("Preview Picture " + name + "/Picture " + name + "/" + name);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->activeInHierarchy());
+    EXPECT_EQ(copy->layer(), ModelPicture::PREVIEW_LAYER);
+    EXPECT_EQ(copy->GetComponent<BoxCollider>(), nullptr);
+    ASSERT_NE(copy->GetComponent<MeshRenderer>(), nullptr);
+    EXPECT_FALSE(copy->GetComponent<MeshRenderer>()->castShadows);
+    // The variant itself as it was.
+    EXPECT_EQ(before[i].variant->activeSelf(), before[i].active);
+    EXPECT_EQ(before[i].variant->layer(), before[i].layer);
+    EXPECT_EQ(before[i].variant->transform().parent(), before[i].parent);
+    EXPECT_NE(before[i].variant->GetComponent<BoxCollider>(), nullptr);
+  }
+  EXPECT_NE(textures[0], textures[1]);
+
+  // Drawn once: the copies and cameras go, the pictures stay.
+  Step(20);
+  for (size_t i = 0; i < tiles.size(); ++i) {
+    EXPECT_EQ(SceneObject::Find("Preview Picture " + before[i].variant->name()), nullptr);
+    EXPECT_NE(TextureLibrary::Find(textures[i]), nullptr);
+  }
+  // Opened again, the strip keeps its pictures rather than drawing them again.
+  ASSERT_TRUE(ui->Back());
+  Step(40);
+  ASSERT_EQ(OpenStrip(muzzle).size(), 2u);
+  EXPECT_EQ(SceneObject::Find("Preview Picture Brake"), nullptr);
+  EXPECT_EQ(tiles[0]->picture(), textures[0]);
+
+  // The pictures go with the panel.
+  DestroyImmediate(&panel->sceneObject());
+  for (const std::string& texture : textures) EXPECT_EQ(TextureLibrary::Find(texture), nullptr);
+  EXPECT_EQ(Debug::ErrorCount(), 0);
+}
+
+TEST_F(BuildPanelTest, HeadlessVariantTilesKeepTheirPlainLook) {
+  GoTypePartBuilder& muzzle = MeshedMuzzle();
+  InitAndShow(builder);
+  const std::vector<BuildPartTileUI*> tiles = OpenStrip(muzzle);
+  ASSERT_EQ(tiles.size(), 2u);
+  for (BuildPartTileUI* tile : tiles) {
+    ASSERT_NE(tile, nullptr);
+    EXPECT_TRUE(tile->picture().empty());
+    ASSERT_NE(tile->pictureImage.Get(), nullptr);
+    EXPECT_FALSE(tile->pictureImage->sceneObject().activeSelf());
+  }
+  EXPECT_EQ(SceneObject::Find("Preview Picture Brake"), nullptr);
   EXPECT_EQ(Debug::ErrorCount(), 0);
 }
 

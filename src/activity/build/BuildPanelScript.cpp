@@ -72,7 +72,8 @@ BuildPanelScript::BuildPanelScript(const BuildPanelScript& o)
       materialExplorerPanel(o.materialExplorerPanel),
       loadSaveButton(o.loadSaveButton),
       _contentColors(o._contentColors),
-      _moreCoinsBtn(o._moreCoinsBtn) {}
+      _moreCoinsBtn(o._moreCoinsBtn),
+      variantPictureTurn(o.variantPictureTurn) {}
 
 IBuilder* BuildPanelScript::builder() const { return dynamic_cast<IBuilder*>(_builder.Get()); }
 ILoadSavePanel* BuildPanelScript::loadSavePanel() const { return dynamic_cast<ILoadSavePanel*>(_loadSavePanel.Get()); }
@@ -122,6 +123,7 @@ Routine BuildPanelScript::InitRoutine() {
       break;
     }
     strip->SetBuildPart(part);
+    strip->SetPictureTurn(Quaternion::Euler(variantPictureTurn));
     Ref<BuildPartScrollPanel> stripRef(strip);
     co_await NextFrame{};
     if (!stripRef) continue;
@@ -498,7 +500,8 @@ FS_REGISTER_COMPONENT(BuildPanelScript) {
       .Field("materialExplorerPanel", &BuildPanelScript::materialExplorerPanel)
       .Field("loadSaveButton", &BuildPanelScript::loadSaveButton)
       .Field("_contentColors", &BuildPanelScript::_contentColors)
-      .Field("_moreCoinsBtn", &BuildPanelScript::_moreCoinsBtn);
+      .Field("_moreCoinsBtn", &BuildPanelScript::_moreCoinsBtn)
+      .Field("variantPictureTurn", &BuildPanelScript::variantPictureTurn);
   type.Operation("AskToWatchVideoForMoreCoins", &BuildPanelScript::AskToWatchVideoForMoreCoins)
       .Operation("Exit", &BuildPanelScript::Exit);
 }

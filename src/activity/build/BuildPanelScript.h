@@ -47,6 +47,7 @@ class BuildPanelScript : public ShowHideable, public ISubMenuContainer, public I
   Ref<Button> loadSaveButton;
   Ref<SceneObject> _contentColors;  // the colour area: shown once a colour tile is used
   Ref<SceneObject> _moreCoinsBtn;
+  Vector3 variantPictureTurn{0, 90, 0};  // degrees: how a variant faces its tile's picture (the gun's left side)
 
   BuildPanelScript() = default;
   BuildPanelScript(const BuildPanelScript& o);

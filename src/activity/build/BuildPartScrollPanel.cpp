@@ -30,6 +30,17 @@ std::vector<IBuildItem*> BuildPartScrollPanel::TilesForScroll() {
 Routine BuildPartScrollPanel::InitializeCor() {
   co_await ScrollTilePanelWithStepScroller::InitializeCor();
   if (StepScroller* s = stepScroller()) s->SetPostion(currentIndex(), false);
+  if (_showing) PictureVariants();  // shown before its tiles were made
+}
+
+void BuildPartScrollPanel::PictureVariants() {
+  for (IInitUI<IBuildItem*>* ui : uiTilesList()) {
+    auto* tile = dynamic_cast<BuildPartTileUI*>(ui);
+    if (!tile || !tile->WantsPicture()) continue;
+    const auto* variant = dynamic_cast<const IBuildItemGoType*>(tile->tile());
+    const SceneObject* part = variant ? variant->PartGO() : nullptr;
+    if (part) tile->SetPicture(_pictures.PictureOf(*part, _pictureTurn));
+  }
 }
 
 void BuildPartScrollPanel::SetShowing(bool showing) {
@@ -49,6 +60,7 @@ void BuildPartScrollPanel::Show(bool, std::function<void()> onFinished) {
   SetShowing(true);
   if (StepScroller* s = stepScroller()) s->SetPostion(currentIndex(), false);
   OnStepScrollerSelectionChanged(currentIndex());
+  PictureVariants();
   SetAnimFlag(true);
   StartRoutine(AfterSeconds(SHOW_HIDE_TIME, std::move(onFinished)));
 }
@@ -75,6 +87,11 @@ void BuildPartScrollPanel::OnDisable() {
   ScrollTilePanelWithStepScroller::OnDisable();
   // Deactivated from outside mid-hide (its routine stops with it): the hide still completes.
   _pendingHide.Finish(*this);
+}
+
+void BuildPartScrollPanel::OnDestroy() {
+  ScrollTilePanelWithStepScroller::OnDestroy();
+  _pictures.Release();
 }
 
 void BuildPartScrollPanel::OnStepScrollerSelectionChanged(int index) {

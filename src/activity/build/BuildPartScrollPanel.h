@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "activity/build/VariantPictures.h"
 #include "builder/ItemablePartBuilder.h"
 #include "ui/ScrollTilePanel.h"
 #include "ui/PendingHide.h"
@@ -31,10 +32,13 @@ class BuildPartScrollPanel : public ScrollTilePanelWithStepScroller<IBuildItem*>
   Ref<Animator> anim;  // optional: gets the "Show" flag
 
   BuildPartScrollPanel() = default;
-  BuildPartScrollPanel(const BuildPartScrollPanel& o) : ScrollTilePanelWithStepScroller(o), anim(o.anim) {}
+  BuildPartScrollPanel(const BuildPartScrollPanel& o)
+      : ScrollTilePanelWithStepScroller(o), anim(o.anim), _pictureTurn(o._pictureTurn) {}
 
   ItemablePartBuilder* BuildPart() const { return _buildPart.Get(); }
   void SetBuildPart(ItemablePartBuilder* part) { _buildPart = part; }
+  void SetPictureTurn(Quaternion turn) { _pictureTurn = turn; }
+  const VariantPictures& pictures() const { return _pictures; }
 
   int currentIndex() const override;
   std::optional<int> selectionIndex() const override;
@@ -56,13 +60,18 @@ class BuildPartScrollPanel : public ScrollTilePanelWithStepScroller<IBuildItem*>
   std::vector<IBuildItem*> TilesForScroll() override;
   void OnStepScrollerSelectionChanged(int index) override;
   void OnDisable() override;
+  void OnDestroy() override;  // the variant pictures go with the strip
 
  private:
   void SetAnimFlag(bool shown);
+  // Gives each variant tile without an icon its picture (made the first time the strip shows).
+  void PictureVariants();
 
   Ref<ItemablePartBuilder> _buildPart;
   bool _showing = false;
   PendingHide _pendingHide;
+  Quaternion _pictureTurn = Quaternion::identity();
+  VariantPictures _pictures;
 };
 
 }  // namespace fs

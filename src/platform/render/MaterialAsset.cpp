@@ -125,6 +125,8 @@ std::shared_ptr<Texture2D> TextureLibrary::Find(const std::string& name) {
 
 void TextureLibrary::Add(const std::string& name, std::shared_ptr<Texture2D> texture) { Library()[name] = std::move(texture); }
 
+void TextureLibrary::Remove(const std::string& name) { Library().erase(name); }
+
 std::vector<std::string> TextureLibrary::GeneratedNames() {
   std::vector<std::string> out;
   for (CamoStyle s : kStyles) out.push_back(CamoPatternName(s));

@@ -84,6 +84,8 @@ class TextureLibrary {
   // The named texture, generated on first use; nullptr for an unknown name.
   static std::shared_ptr<Texture2D> Find(const std::string& name);
   static void Add(const std::string& name, std::shared_ptr<Texture2D> texture);
+  // Forgets a texture made at run time (a picture no longer shown); its drawer frees it once unused.
+  static void Remove(const std::string& name);
   static std::vector<std::string> GeneratedNames();
 };
 
