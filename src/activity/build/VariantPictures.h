@@ -17,7 +17,7 @@ namespace fs {
 
 class VariantPictures {
  public:
-  static constexpr Vector2 SIZE{300, 96};  // twice the tile's picture, for a sharp picture
+  static constexpr Vector2 SIZE{300, 112};  // twice the tile's picture, for a sharp picture
   static constexpr Color BACKGROUND{0.30f, 0.34f, 0.40f, 1};  // lighter than the tile, so dark parts stand out
 
   VariantPictures() = default;
