@@ -18,7 +18,9 @@ while IFS= read -r name; do names+=("$name"); done < <(
 script="$work/sheet.scenario"
 # Today's reward counts as collected, so its pop-up does not cover every scene (the tick count of
 # the local civil time since the year 1, as the game keeps it).
-ticks="$(python3 -c 'import calendar, time; print((calendar.timegm(time.localtime()) + 719162 * 86400) * 10**7)')"
+zone="$(date +%z)"
+offset=$(( (10#${zone:1:2} * 3600 + 10#${zone:3:2} * 60) * (${zone:0:1}1) ))
+ticks=$(( ($(date +%s) + offset + 719162 * 86400) * 10000000 ))
 printf 'set pref LastRewardTime "%s"\n' "$ticks" > "$script"
 for i in "${!names[@]}"; do
   printf 'load #%d\nseconds 1\nscreenshot %s/%02d.png\n' "$i" "$work" "$i" >> "$script"
