@@ -63,6 +63,7 @@ RenderView Camera::renderView() const {
   v.clipNormal = clipPlaneNormal;
   v.clipDistance = clipPlaneDistance;
   v.clipLayerMask = clipPlaneLayers;
+  v.shadowMapSize = shadowMapSize;
   return v;
 }
 
@@ -136,6 +137,7 @@ FS_REGISTER_COMPONENT(Camera) {
       .Field("clipPlaneNormal", &Camera::clipPlaneNormal)
       .Field("clipPlaneDistance", &Camera::clipPlaneDistance)
       .Field("clipPlaneLayers", &Camera::clipPlaneLayers)
+      .Field("shadowMapSize", &Camera::shadowMapSize)
       .Field("targetTexture", &Camera::targetTextureName)
       .Field("targetSize", &Camera::targetSize);
 }

@@ -46,6 +46,9 @@ class Camera final : public Component {
   Vector3 clipPlaneNormal{0, 0, 1};
   float clipPlaneDistance = 0;
   uint32_t clipPlaneLayers = 0xFFFFFFFFu;  // bit i: objects on layer i are cut
+  // Texels across this view's shadow map; 0 for the renderer's setting. A view of one small model
+  // (the held gun) needs fewer than a view of a whole scene.
+  int shadowMapSize = 0;
 
   // What the renderer needs of this camera.
   RenderView renderView() const;

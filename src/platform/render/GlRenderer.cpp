@@ -396,7 +396,7 @@ void GlRenderer::Render(std::vector<RenderView> views, int screenWidth, int scre
         }
         corners[static_cast<size_t>(i)] = p;
       }
-      int mapSize = std::max(64, RenderSettings::shadowMapSize);
+      int mapSize = std::max(64, view.shadowMapSize > 0 ? view.shadowMapSize : RenderSettings::shadowMapSize);
       shadowViewProj = FitShadow(glm::vec3(lightDir.x, lightDir.y, lightDir.z), corners, receivers, casterBoxes, mapSize);
       if (shadowViewProj != glm::mat4(0)) {
         auto lightFrustum = FrustumPlanes(shadowViewProj);

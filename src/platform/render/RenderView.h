@@ -30,6 +30,7 @@ struct RenderView {
   Vector3 clipNormal{0, 0, 1};
   float clipDistance = 0;
   uint32_t clipLayerMask = 0xFFFFFFFFu;  // bit i: objects on layer i are cut (a floor may stay whole)
+  int shadowMapSize = 0;  // texels across this view's shadow map; 0: RenderSettings::shadowMapSize
 
   // GL clip-space projection for a viewport of this aspect ratio, including the handedness flip.
   Matrix4x4 Projection(float aspect) const;
