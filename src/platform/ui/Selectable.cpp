@@ -2,6 +2,7 @@
 #include "platform/ui/Registration.h"
 
 #include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
 #include "platform/ui/RectTransform.h"
 
 namespace fs {
@@ -89,8 +90,17 @@ void Toggle::OnPointerClick(PointerEventData&) {
   if (IsInteractable()) SetIsOn(!_isOn);
 }
 
+// A check mark on an object of its own goes with that object, so what it holds (the knob of a switch)
+// shows and hides with it; one on the toggle's object or above it can only be switched itself.
 void Toggle::ShowGraphic() {
-  if (Graphic* g = graphic.Get()) g->SetEnabled(_isOn);
+  Graphic* g = graphic.Get();
+  if (!g) return;
+  if (transform().IsChildOf(g->transform())) {
+    g->SetEnabled(_isOn);
+    return;
+  }
+  g->SetEnabled(true);
+  g->sceneObject().SetActive(_isOn);
 }
 
 FS_REGISTER_RECORD(ColorBlock) {

@@ -75,7 +75,7 @@ class Toggle : public Selectable, public IPointerClickHandler {
   FS_COMPONENT(Toggle)
 
  public:
-  Ref<Graphic> graphic;  // the check mark, shown while on
+  Ref<Graphic> graphic;  // the check mark, shown while on (with what its object holds)
   UiEvent<bool> onValueChanged;
   std::vector<PersistentCallback> onValueChangedCalls;  // configured in data; get the new state
 

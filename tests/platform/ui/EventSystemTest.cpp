@@ -240,18 +240,36 @@ TEST_F(EventSystemTest, ToggleFlipsAndShowsItsCheckMark) {
   r.sceneObject().AddComponent<Image>();
   auto& check = Box(r.sceneObject(), "check", {0, 0}, {40, 40}).sceneObject().AddComponent<Image>();
   check.raycastTarget = false;
+  // A switch's knob lies inside its check mark: it must hide with it.
+  auto& knob = Box(check.sceneObject(), "knob", {10, 0}, {20, 20}).sceneObject().AddComponent<Image>();
+  knob.raycastTarget = false;
   auto& toggle = r.sceneObject().AddComponent<Toggle>();
   toggle.graphic = &check;
   toggle.SetIsOnWithoutNotify(false);
   std::vector<bool> changes;
   toggle.onValueChanged.AddListener([&](bool v) { changes.push_back(v); });
-  EXPECT_FALSE(check.enabled());
+  EXPECT_FALSE(check.sceneObject().activeSelf());
+  EXPECT_FALSE(knob.sceneObject().activeInHierarchy());
   Click({640, 360});
   EXPECT_TRUE(toggle.isOn());
+  EXPECT_TRUE(check.sceneObject().activeSelf());
   EXPECT_TRUE(check.enabled());
+  EXPECT_TRUE(knob.sceneObject().activeInHierarchy());
   toggle.SetIsOn(true);  // unchanged: no notice
   Click({640, 360});
   EXPECT_EQ(changes, (std::vector<bool>{true, false}));
+}
+
+TEST_F(EventSystemTest, ACheckMarkOnTheTogglesOwnObjectIsSwitchedAlone) {
+  auto& r = Box("toggle", {0, 0}, {60, 60});
+  auto& check = r.sceneObject().AddComponent<Image>();
+  auto& toggle = r.sceneObject().AddComponent<Toggle>();
+  toggle.graphic = &check;
+  toggle.SetIsOnWithoutNotify(false);
+  EXPECT_FALSE(check.enabled());
+  EXPECT_TRUE(r.sceneObject().activeSelf());
+  toggle.SetIsOn(true);
+  EXPECT_TRUE(check.enabled());
 }
 
 }  // namespace
