@@ -53,6 +53,12 @@ void GameManager::LoadTheRapidshot(const std::string& gunId, int loadIndex) {
   SceneLoader::LoadScene("RapidshotScene", kLoading);
 }
 
+void GameManager::LoadTheRapidshotFromMenu() {
+  const std::string gunId = PrefManagerSim::GetSelectedGun();
+  s_rapidshot = {gunId, PrefManagerSim::GetLoadedGunIndex(gunId), true};
+  SceneLoader::LoadScene("RapidshotScene", kLoading);
+}
+
 DateTime GameManager::LastRewardTime() {
   std::string text = Preferences::GetString(PrefKeys::LastRewardTime.name, PrefKeys::LastRewardTime.def);
   int64_t ticks = 0;

@@ -48,6 +48,7 @@ struct ShootingRangeLoadDetails {
 struct RapidshotLoadDetails {
   std::string gunId;
   int loadIndex = 0;
+  bool fromMenu = false;  // entered from the main menu, so Back returns there
 };
 
 class GameManager : public Singleton<GameManager> {
@@ -69,6 +70,8 @@ class GameManager : public Singleton<GameManager> {
   static void LoadTheShootingRange(const std::string& gunId, int loadIndex, std::optional<int> level = std::nullopt);
   static void LoadTheShootingCamera(const std::string& gunId, int loadIndex);
   static void LoadTheRapidshot(const std::string& gunId, int loadIndex);
+  // From the main menu, where no gun is at hand: the selected gun in its last loaded build.
+  static void LoadTheRapidshotFromMenu();
 
   // The last collection; a missing or unreadable stored value reads as the first instant.
   static DateTime LastRewardTime();

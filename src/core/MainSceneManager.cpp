@@ -1,6 +1,7 @@
 #include "core/MainSceneManager.h"
 
 #include "core/Application.h"
+#include "core/GameManager.h"
 #include "core/MainActivity.h"
 #include "core/SceneLoader.h"
 #include "persistence/DataManager.h"
@@ -19,6 +20,8 @@ void MainSceneManager::OnEnable() {
 }
 
 void MainSceneManager::LoadScene(const std::string& name) { SceneLoader::LoadScene(name, "Loading"); }
+
+void MainSceneManager::LoadTheRapidshot() { GameManager::LoadTheRapidshotFromMenu(); }
 
 bool MainSceneManager::popUpActive() const {
   ConfirmationPopUp* p = confirmationPopUp.Get();
@@ -116,6 +119,7 @@ FS_REGISTER_COMPONENT(MainSceneManager) {
       .Field("infoPanel", &MainSceneManager::infoPanel)
       .Field("QuitButton", &MainSceneManager::QuitButton);
   type.Operation("LoadScene", &MainSceneManager::LoadScene)
+      .Operation("LoadTheRapidshot", &MainSceneManager::LoadTheRapidshot)
       .Operation("QuitApp", &MainSceneManager::QuitApp)
       .Operation("RateApp", &MainSceneManager::RateApp)
       .Operation("MoreGames", &MainSceneManager::MoreGames)

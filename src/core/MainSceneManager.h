@@ -29,6 +29,7 @@ class MainSceneManager : public Component {
   Ref<SceneObject> QuitButton;
 
   void LoadScene(const std::string& name);
+  void LoadTheRapidshot();  // the tap mode with the selected gun
   void QuitApp();
   void RateApp();
   void MoreGames();

@@ -5,7 +5,6 @@
 #include "mechanics/gun/Gun.h"
 #include "platform/core/SceneObject.h"
 #include "platform/data/TypeRegistry.h"
-#include "platform/ui/Label.h"
 #include "ui/GameButtons.h"
 
 namespace fs {
@@ -144,12 +143,8 @@ void SimulateModePanelScript::SwitchFireMode() {
 void SimulateModePanelScript::FixedUpdate() { UpdateButtonStates(); }
 
 namespace {
-// The button's tint darkens its background only, which on the dark scene hardly shows: the title
-// fades as well, so an unavailable operation reads as such.
 void ShowAvailable(Button* button, bool enabled) {
-  if (!button) return;
-  button->SetInteractable(enabled);
-  if (Label* title = button->sceneObject().GetComponentInChildren<Label>(true)) title->color.a = enabled ? 1.0f : 0.4f;
+  if (button) button->SetInteractable(enabled);
 }
 }  // namespace
 

@@ -3,6 +3,7 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 
 namespace fs {
@@ -23,11 +24,21 @@ Selectable::State Selectable::currentState() const {
   return State::Normal;
 }
 
+namespace {
+
+// The texts a selectable owns: those under it, down to the next selectable, which owns its own.
+void TintTexts(const Transform& t, const Graphic* except, Color tint, bool top) {
+  if (!top && t.sceneObject().GetComponent<Selectable>()) return;
+  if (Label* label = t.sceneObject().GetComponent<Label>(); label && label != except) label->SetTint(tint);
+  for (size_t i = 0; i < t.childCount(); ++i) TintTexts(t.GetChild(i), except, tint, false);
+}
+
+}  // namespace
+
 void Selectable::ApplyTransition() {
   if (transition != Transition::ColorTint) return;
   Graphic* g = targetGraphic.Get();
   if (!g) g = GetComponent<Graphic>();
-  if (!g) return;
   Color c = colors.normalColor;
   switch (currentState()) {
     case State::Normal: c = colors.normalColor; break;
@@ -35,7 +46,9 @@ void Selectable::ApplyTransition() {
     case State::Pressed: c = colors.pressedColor; break;
     case State::Disabled: c = colors.disabledColor; break;
   }
-  g->SetTint(c * colors.colorMultiplier);
+  if (g) g->SetTint(c * colors.colorMultiplier);
+  // A darker background alone hardly shows on dark panels: a disabled control's text fades as well.
+  TintTexts(transform(), g, currentState() == State::Disabled ? Color{1, 1, 1, kDisabledTextAlpha} : Color::white(), true);
 }
 
 void Selectable::OnDisable() {

@@ -28,6 +28,7 @@ class Selectable : public Component,
                    public IPointerUpHandler {
  public:
   enum class Transition { None, ColorTint };
+  static constexpr float kDisabledTextAlpha = 0.4f;  // the texts of a disabled control are tinted to this
   enum class State { Normal, Highlighted, Pressed, Disabled };
 
   Transition transition = Transition::ColorTint;

@@ -1,5 +1,6 @@
 #include "rapidshot/game/LevelManager.h"
 
+#include "core/SceneLoader.h"
 #include "economy/ResourceManager.h"
 #include "mechanics/gun/CatalogueGun.h"
 #include "mechanics/gun/Gun.h"
@@ -136,7 +137,7 @@ void LevelManager::OnTargetUnlocked(Model::Target model) {
 
 void LevelManager::Update() {
   for (auto& boost : *_boosts) boost->Tick(Time::deltaTime());
-  if (Input::backPressed()) ExitToGunBuild();
+  if (Input::backPressed()) Leave();
 }
 
 std::vector<IBoost*> LevelManager::Boosts() const {
@@ -169,6 +170,11 @@ void LevelManager::OnBoostActivationChanged(IBoost* boost, bool active) {
 
 void LevelManager::ExitToGunBuild() { GameManager::LoadTheBuild(_details.gunId, _details.loadIndex); }
 
+void LevelManager::Leave() {
+  if (_details.fromMenu) SceneLoader::LoadScene("Main", "Loading");
+  else ExitToGunBuild();
+}
+
 void LevelManager::OnDestroy() {
   if (Target* target = _target.Get()) target->Died.Remove(this, &LevelManager::OnTargetDied);
   _boosts->clear();
@@ -180,7 +186,7 @@ FS_REGISTER_COMPONENT(LevelManager) {
       .Field("_gunPoint", &LevelManager::_gunPoint)
       .Field("_player", &LevelManager::_player)
       .Field("_gunScale", &LevelManager::_gunScale);
-  type.Operation("ExitToGunBuild", &LevelManager::ExitToGunBuild);
+  type.Operation("ExitToGunBuild", &LevelManager::ExitToGunBuild).Operation("Leave", &LevelManager::Leave);
 }
 
 }  // namespace fs::Rapidshot::Game

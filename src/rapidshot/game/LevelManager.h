@@ -46,6 +46,8 @@ class LevelManager : public Component {
   void ActivateBoost(BoostType type);
   // Back to the gun scene with the same gun and build slot.
   void ExitToGunBuild();
+  // Back where the mode was entered from: the main menu, or the gun scene.
+  void Leave();
 
  protected:
   void Awake() override;

@@ -157,7 +157,7 @@ void GamePlayPanel::OnClickUpgrade() { UIManager::ShowUpgradePanel(); }
 void GamePlayPanel::OnClickReward() { UIManager::ShowRewardPanel(); }
 
 void GamePlayPanel::OnClickBack() {
-  if (LevelManager* conductor = LevelManager::Instance.Get()) conductor->ExitToGunBuild();
+  if (LevelManager* conductor = LevelManager::Instance.Get()) conductor->Leave();
 }
 
 FS_REGISTER_COMPONENT(GamePlayPanel) {

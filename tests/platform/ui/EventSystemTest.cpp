@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "UiTest.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Selectable.h"
 
 namespace fs::testing {
@@ -190,6 +191,27 @@ TEST_F(EventSystemTest, ButtonClickListenersAndInteractable) {
   EXPECT_EQ(image.tint(), button.colors.disabledColor);
   Click({640, 360});
   EXPECT_EQ(persistent, 3);
+}
+
+TEST_F(EventSystemTest, ADisabledControlsTextFadesButANestedControlKeepsItsOwn) {
+  auto& r = Box("tile", {0, 0}, {200, 80});
+  r.sceneObject().AddComponent<Image>();
+  auto& outer = r.sceneObject().AddComponent<Button>();
+  auto& title = Box(r.sceneObject(), "title", {0, 20}, {180, 30}).sceneObject().AddComponent<Label>();
+  auto& innerBox = Box(r.sceneObject(), "buy", {0, -20}, {80, 30});
+  innerBox.sceneObject().AddComponent<Image>();
+  auto& inner = innerBox.sceneObject().AddComponent<Button>();
+  auto& price = Box(innerBox.sceneObject(), "price", {0, 0}, {80, 30}).sceneObject().AddComponent<Label>();
+  const Color faded{1, 1, 1, Selectable::kDisabledTextAlpha};
+
+  outer.SetInteractable(false);
+  EXPECT_EQ(title.tint(), faded);
+  EXPECT_EQ(price.tint(), Color::white());
+  inner.SetInteractable(false);
+  EXPECT_EQ(price.tint(), faded);
+  outer.SetInteractable(true);
+  EXPECT_EQ(title.tint(), Color::white());
+  EXPECT_EQ(price.tint(), faded);
 }
 
 TEST_F(EventSystemTest, ColourTransitionsFollowHoverAndPress) {
