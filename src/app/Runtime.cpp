@@ -67,7 +67,10 @@ void InstallPlatform(World& world, Platform& platform) {
 
 void InstallHeadless(World& world) {
   // Headless frames are never drawn: a screenshot is a plain frame of the screen's size.
-  world.endOfFrameHooks.push_back([] { ScreenCapture::Answer(&ScreenCapture::BlankFrame); });
+  world.endOfFrameHooks.push_back([] {
+    ScreenCapture::AnswerScene(&ScreenCapture::BlankFrame);
+    ScreenCapture::Answer(&ScreenCapture::BlankFrame);
+  });
 }
 
 namespace {
@@ -95,6 +98,7 @@ struct WindowDrawing {
     for (Camera* c : Camera::allCameras()) views.push_back(c->renderView());
     gl::PassTimes::FrameStart();
     renderer.Render(std::move(views), width, height);
+    ScreenCapture::AnswerScene([&] { return renderer.ReadPixels(width, height); });
     painter.BeginFrame(width, height);
     PaintUi(painter, CollectDrawCommands(), resources);
     painter.EndFrame();

@@ -40,8 +40,9 @@ void ScreenShotPanel::ShowPermissionDenied() {
 }
 
 void ScreenShotPanel::OnClickScreenShot() {
-  // The panel may be gone by the time the frame has been drawn.
-  ScreenCapture::CaptureScreenshotAsTexture([self = Ref<ScreenShotPanel>(this)](std::shared_ptr<Texture2D> picture) {
+  // A photo of the posed soldier, without the buttons over it. The panel may be gone by the time
+  // the frame has been drawn.
+  ScreenCapture::CaptureSceneAsTexture([self = Ref<ScreenShotPanel>(this)](std::shared_ptr<Texture2D> picture) {
     ScreenShotPanel* panel = self.Get();
     if (!panel) return;
     try {

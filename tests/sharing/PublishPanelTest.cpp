@@ -189,14 +189,16 @@ TEST_F(PublishPanelTest, RefusedForGoodWithoutASharedPopUpSaysSoOnThePanel) {
   EXPECT_FALSE(stdfs::exists(ScreenshotFiles::SharedPicturePath()));
 }
 
-TEST_F(PublishPanelTest, TheCaptureFillsThePreviewAtTheFrameEndAndAGoneScreenshotPanelIsSkipped) {
+TEST_F(PublishPanelTest, TheCaptureFillsThePreviewWithTheSceneAloneAndAGoneScreenshotPanelIsSkipped) {
   panel->Hide(false, {});
   auto& shooter = SceneObject::Create("Shooter").AddComponent<ScreenShotPanel>();
   shooter._publishPanel = panel;
   shooter.OnClickScreenShot();
   EXPECT_FALSE(panel->Showing()) << "nothing until the frame has been drawn";
+  ScreenCapture::Answer([] { return Picture(40, 20); });
+  EXPECT_FALSE(panel->Showing()) << "the frame with its buttons is not the photo";
   auto frame = Picture(40, 20);
-  ScreenCapture::Answer([&] { return frame; });
+  ScreenCapture::AnswerScene([&] { return frame; });
   EXPECT_TRUE(panel->Showing());
   EXPECT_EQ(panel->Texture(), frame);
   EXPECT_EQ(panel->_img->texture, panel->previewTextureName());
@@ -206,7 +208,7 @@ TEST_F(PublishPanelTest, TheCaptureFillsThePreviewAtTheFrameEndAndAGoneScreensho
   shooter.OnClickScreenShot();
   Destroy(&shooter.sceneObject());
   Step();
-  ScreenCapture::Answer([] { return Picture(8, 8); });
+  ScreenCapture::AnswerScene([] { return Picture(8, 8); });
   EXPECT_FALSE(panel->Showing());
   EXPECT_EQ(panel->Texture(), frame);
 }

@@ -13,12 +13,17 @@ namespace fs {
 class ScreenCapture {
  public:
   using Callback = std::function<void(std::shared_ptr<Texture2D>)>;
+  using ReadFrame = std::function<std::shared_ptr<Texture2D>()>;
   // Answered once the current frame has been drawn.
   static void CaptureScreenshotAsTexture(Callback onCaptured);
+  // The same frame without its interface (a photo): read before the interface is drawn over it.
+  static void CaptureSceneAsTexture(Callback onCaptured);
   static bool pending();
 
-  // Backend side: the window answers after drawing; headless runs answer at the frame's end.
-  static void Answer(const std::function<std::shared_ptr<Texture2D>()>& readFrame);
+  // Backend side: the window answers after drawing the scene and again after the interface;
+  // headless runs answer both at the frame's end.
+  static void AnswerScene(const ReadFrame& readFrame);
+  static void Answer(const ReadFrame& readFrame);
   static std::shared_ptr<Texture2D> BlankFrame();
 };
 

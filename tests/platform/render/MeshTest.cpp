@@ -195,5 +195,20 @@ TEST(ScreenCapture, RequestsAreAnsweredOnceWithTheFrameAndLaterOnesWait) {
   Screen::SetSize(1280, 720);
 }
 
+TEST(ScreenCapture, APhotoIsAnsweredFromTheSceneAndAScreenshotFromTheWholeFrame) {
+  auto sceneFrame = std::make_shared<Texture2D>(4, 4), wholeFrame = std::make_shared<Texture2D>(4, 4);
+  std::shared_ptr<Texture2D> photo, screenshot;
+  ScreenCapture::CaptureSceneAsTexture([&](std::shared_ptr<Texture2D> t) { photo = t; });
+  ScreenCapture::CaptureScreenshotAsTexture([&](std::shared_ptr<Texture2D> t) { screenshot = t; });
+  ScreenCapture::AnswerScene([&] { return sceneFrame; });
+  EXPECT_EQ(photo, sceneFrame);
+  EXPECT_FALSE(screenshot);
+  EXPECT_TRUE(ScreenCapture::pending());
+  ScreenCapture::Answer([&] { return wholeFrame; });
+  EXPECT_EQ(screenshot, wholeFrame);
+  EXPECT_EQ(photo, sceneFrame);
+  EXPECT_FALSE(ScreenCapture::pending());
+}
+
 }  // namespace
 }  // namespace fs
