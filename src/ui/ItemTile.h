@@ -51,8 +51,8 @@ class ItemTile : public Component, public IPageTile, public IInitUI<T> {
     _tile = std::move(item);
     Refresh();
   }
-  // Whether the tile would show a picture of its item, and has none yet.
-  bool WantsPicture() const { return pictureImage.Get() && _picture.empty() && _tile && !IconOf(std::to_address(_tile)); }
+  // Whether the tile shows a picture of its item (an item without an icon, on a tile that can).
+  bool WantsPicture() const { return pictureImage.Get() && _tile && !IconOf(std::to_address(_tile)); }
   const std::string& picture() const { return _picture; }
   // Shows the texture `texture` as the item's picture ("" for none).
   void SetPicture(std::string texture) {

@@ -371,6 +371,17 @@ TEST_F(BuildPanelTest, InAWindowEachVariantTileShowsAPictureOfACopyOfThatVariant
   EXPECT_EQ(SceneObject::Find("Preview Picture Brake"), nullptr);
   EXPECT_EQ(tiles[0]->picture(), textures[0]);
 
+  // Recoloured, a variant is drawn again into its own texture; the other keeps its picture.
+  ASSERT_TRUE(ui->Back());
+  Step(40);
+  before[0].variant->GetComponent<MeshRenderer>()->material().SetColor(Color::red());
+  ASSERT_EQ(OpenStrip(muzzle).size(), 2u);
+  EXPECT_NE(SceneObject::Find("Preview Picture " + before[0].variant->name()), nullptr);
+  EXPECT_EQ(SceneObject::Find("Preview Picture " + before[1].variant->name()), nullptr);
+  EXPECT_EQ(tiles[0]->picture(), textures[0]);
+  Step(20);
+  EXPECT_EQ(SceneObject::Find("Preview Picture " + before[0].variant->name()), nullptr);
+
   // The pictures go with the panel.
   DestroyImmediate(&panel->sceneObject());
   for (const std::string& texture : textures) EXPECT_EQ(TextureLibrary::Find(texture), nullptr);

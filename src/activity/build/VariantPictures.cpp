@@ -1,6 +1,7 @@
 #include "activity/build/VariantPictures.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/core/Screen.h"
 #include "platform/core/Transform.h"
@@ -48,18 +49,62 @@ SceneObject& VariantPictures::DisplayCopy(const SceneObject& variant) {
 
 std::string VariantPictures::PictureOf(const SceneObject& variant, Quaternion turn) {
   if (!Screen::drawn()) return "";
-  for (const auto& [made, texture] : _made)
-    if (made.Get() == &variant) return texture;
+  const size_t look = LookOf(variant);
+  for (Made& made : _made) {
+    if (made.variant.Get() != &variant) continue;
+    // Recoloured since: drawn again into the same texture, so the old picture shows until then.
+    if (made.look != look) {
+      made.look = look;
+      Draw(variant, turn, made.texture);
+    }
+    return made.texture;
+  }
+  static int s_textures = 0;
+  const std::string texture = "VariantPicture/" + std::to_string(++s_textures);
+  Draw(variant, turn, texture);
+  _made.push_back({&variant, texture, look});
+  _textures.push_back(texture);
+  return texture;
+}
+
+void VariantPictures::Draw(const SceneObject& variant, Quaternion turn, const std::string& texture) {
   static int s_pictures = 0;
-  const std::string texture = "VariantPicture/" + std::to_string(++s_pictures);
   std::erase_if(_drawing, [](const Ref<ModelPicture>& p) { return !p.Get(); });
-  const Vector3 at = PICTURE_ORIGIN + Vector3::right() * (PICTURE_SPACING * static_cast<float>(s_pictures % 64));
+  const Vector3 at = PICTURE_ORIGIN + Vector3::right() * (PICTURE_SPACING * static_cast<float>(++s_pictures % 64));
   ModelPicture& picture = ModelPicture::Create(DisplayCopy(variant), texture, at, {turn, SIZE, BACKGROUND});
   picture.DrawOnce(static_cast<int>(_drawing.size()));
   _drawing.emplace_back(&picture);
-  _made.emplace_back(&variant, texture);
-  _textures.push_back(texture);
-  return texture;
+}
+
+size_t VariantPictures::LookOf(const SceneObject& variant) {
+  size_t h = 0;
+  auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+  auto mixFloat = [&mix](float f) { mix(std::hash<float>{}(f)); };
+  auto visit = [&](auto& self, const SceneObject& o) -> void {
+    if (&o != &variant) mix(o.activeSelf());  // the copy shows the variant itself whether fitted or not
+    if (const MeshRenderer* r = o.GetComponent<MeshRenderer>()) {
+      mix(std::hash<const void*>{}(r->mesh.get()));
+      if (const Material* m = r->sharedMaterial.get()) {
+        mix(static_cast<size_t>(m->shader));
+        for (const auto& [name, c] : m->colors()) {
+          mix(std::hash<std::string>{}(name));
+          for (float f : {c.r, c.g, c.b, c.a}) mixFloat(f);
+        }
+        for (const auto& [name, f] : m->floats()) {
+          mix(std::hash<std::string>{}(name));
+          mixFloat(f);
+        }
+        for (const auto& [name, t] : m->textures()) {
+          mix(std::hash<std::string>{}(name));
+          mix(std::hash<const void*>{}(t.get()));
+        }
+        for (const std::string& k : m->shaderKeywords()) mix(std::hash<std::string>{}(k));
+      }
+    }
+    for (const auto& child : o.children()) self(self, *child);
+  };
+  visit(visit, variant);
+  return h;
 }
 
 }  // namespace fs

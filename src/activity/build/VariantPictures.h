@@ -27,17 +27,27 @@ class VariantPictures {
   // Frees the textures (and any copy still drawing); the next ask pictures afresh.
   void Release();
 
-  // The texture picturing `variant` turned by `turn`, begun the first time it is asked for; "" when
-  // nothing is drawn.
+  // The texture picturing `variant` turned by `turn`, begun the first time it is asked for and
+  // begun again when the variant's look (its meshes, materials, shown parts) has changed since;
+  // "" when nothing is drawn.
   std::string PictureOf(const SceneObject& variant, Quaternion turn);
   const std::vector<std::string>& textures() const { return _textures; }
 
   // A copy of `variant` that only shows it: its meshes alone, on whatever the variant's own state,
   // under a stand posed as the variant's model root, so the copy sits as it does in the model.
   static SceneObject& DisplayCopy(const SceneObject& variant);
+  // What the picture of `variant` depends on, as one number.
+  static size_t LookOf(const SceneObject& variant);
 
  private:
-  std::vector<std::pair<Ref<SceneObject>, std::string>> _made;
+  struct Made {
+    Ref<SceneObject> variant;
+    std::string texture;
+    size_t look;
+  };
+  void Draw(const SceneObject& variant, Quaternion turn, const std::string& texture);
+
+  std::vector<Made> _made;
   std::vector<std::string> _textures;
   std::vector<Ref<ModelPicture>> _drawing;
 };
