@@ -15,6 +15,7 @@
 #include "platform/input/Input.h"
 #include "rapidshot/Providers.h"
 #include "rapidshot/game/Templates.h"
+#include "rapidshot/screens/UIManager.h"
 
 namespace fs::Rapidshot::Game {
 namespace {
@@ -137,7 +138,10 @@ void LevelManager::OnTargetUnlocked(Model::Target model) {
 
 void LevelManager::Update() {
   for (auto& boost : *_boosts) boost->Tick(Time::deltaTime());
-  if (Input::backPressed()) Leave();
+  if (!Input::backPressed()) return;
+  // Back closes a screen over the play panel first, as its Close button does.
+  if (UIManager* ui = UIManager::Instance.Get(); ui && ui->PanelShowing()) ui->HidePanels();
+  else Leave();
 }
 
 std::vector<IBoost*> LevelManager::Boosts() const {

@@ -30,6 +30,12 @@ void UIManager::HidePanels() {
   Show(_rewardPanel.Get(), false);
 }
 
+bool UIManager::PanelShowing() const {
+  for (Component* panel : {static_cast<Component*>(_upgradePanel.Get()), static_cast<Component*>(_rewardPanel.Get())})
+    if (panel && panel->sceneObject().activeSelf()) return true;
+  return false;
+}
+
 void UIManager::OnDestroy() {
   if (Instance.Get() == this) Instance = nullptr;
 }

@@ -27,6 +27,7 @@ class UIManager : public Component {
   static void ShowRewardPanel();
   // Closes whichever screen is over the play panel.
   void HidePanels();
+  bool PanelShowing() const;  // a screen is over the play panel
 
  protected:
   void Awake() override { Instance = this; }
