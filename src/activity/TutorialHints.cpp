@@ -8,6 +8,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/ui/BackKeyHolder.h"
 #include "platform/ui/EventSystem.h"
 
 namespace fs {
@@ -36,16 +37,14 @@ void HighlightTutorial::Withdraw() {
   Withdrawn.Invoke(this);
 }
 
-void HighlightTutorial::OnEnable() { ++s_showing; }
-void HighlightTutorial::OnDisable() { --s_showing; }
+void HighlightTutorial::OnEnable() { BackKeyHolder::Panels().Shown(); }
+void HighlightTutorial::OnDisable() { BackKeyHolder::Panels().Hidden(); }
 
 void HighlightTutorial::Update() {
   if (!EventSystem::BackKeyDown()) return;
-  s_backDismissFrame = Time::frameCount();
+  BackKeyHolder::Panels().Answered();
   MarkAsShown();
 }
-
-bool HighlightTutorial::DismissedThisFrame() { return s_backDismissFrame == Time::frameCount(); }
 
 // ---- a group ----
 

@@ -7,7 +7,6 @@
 // moves on, and the hint comes back on a later start.
 #pragma once
 
-#include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
@@ -38,19 +37,10 @@ class HighlightTutorial : public Component {
   // Hides the hint for now, leaving it to show on a later start.
   void Withdraw();
 
-  // Hints on screen right now, so the scene's Back key can leave the key to them.
-  static int ShowingCount() { return s_showing; }
-  // A hint was dismissed with the Back key this frame (the key is used up).
-  static bool DismissedThisFrame();
-
  protected:
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;
-
- private:
-  static inline int s_showing = 0;
-  static inline int64_t s_backDismissFrame = -1;
 };
 
 class HighlightTutorialGroup : public Component {

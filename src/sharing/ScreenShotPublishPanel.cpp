@@ -13,6 +13,7 @@
 #include "platform/services/Permissions.h"
 #include "platform/services/Services.h"
 #include "platform/services/Share.h"
+#include "platform/ui/BackKeyHolder.h"
 #include "sharing/ScreenshotFiles.h"
 
 namespace fs {
@@ -37,8 +38,13 @@ void ScreenShotPublishPanel::SetShowing(bool showing) {
 }
 
 void ScreenShotPublishPanel::Update() {
-  if (Input::backPressed()) Hide(true, {});
+  if (!Input::backPressed() || BackKeyHolder::Questions().Holds()) return;
+  BackKeyHolder::Panels().Answered();
+  Hide(true, {});
 }
+
+void ScreenShotPublishPanel::OnEnable() { BackKeyHolder::Panels().Shown(); }
+void ScreenShotPublishPanel::OnDisable() { BackKeyHolder::Panels().Hidden(); }
 
 void ScreenShotPublishPanel::OnDestroy() {
   if (!_previewName.empty()) TextureLibrary::Add(_previewName, nullptr);  // let the picture go

@@ -45,6 +45,8 @@ class ScreenShotPublishPanel : public ShowHideable {
 
  protected:
   void Update() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
  private:

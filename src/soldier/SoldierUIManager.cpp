@@ -8,6 +8,8 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/ui/BackKeyHolder.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "soldier/SolderBuilder.h"
 #include "soldier/Soldier.h"
@@ -122,6 +124,13 @@ void SoldierUIManager::OnClickModeBtn(Mode target) {
     return;
   }
   if (SoldierLevelManager* manager = LevelManager()) manager->SetCurrentMode(target);
+}
+
+void SoldierUIManager::Update() {
+  if (!_initialized || !EventSystem::BackKeyDown()) return;
+  // A question, a hint or a panel over the scene (the slots, the photo) answers the key itself.
+  if (BackKeyHolder::Questions().Holds() || BackKeyHolder::Panels().Holds()) return;
+  OnClickBackButton();
 }
 
 void SoldierUIManager::OnClickBackButton() {

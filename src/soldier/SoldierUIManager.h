@@ -50,6 +50,7 @@ class SoldierUIManager : public Build::UIManager {
 
  protected:
   void Start() override;
+  void Update() override;  // the Back key, as the Back button
   void OnEnable() override;
   void OnDisable() override;
   void OnSubMenuStateChanged(ISubMenuContainer* container, bool showing);

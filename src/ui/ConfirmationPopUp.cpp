@@ -43,7 +43,9 @@ void ConfirmationPopUp::OnClickNegative() {
 }
 
 void ConfirmationPopUp::Update() {
-  if (EventSystem::BackKeyDown()) OnClickNegative();
+  if (!EventSystem::BackKeyDown()) return;
+  BackKeyHolder::Questions().Answered();
+  OnClickNegative();
 }
 
 FS_REGISTER_COMPONENT(ConfirmationPopUp) {

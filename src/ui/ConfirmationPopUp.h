@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/ui/BackKeyHolder.h"
 #include "platform/ui/Label.h"
 
 namespace fs {
@@ -40,6 +41,8 @@ class ConfirmationPopUp : public Component {
 
  protected:
   void Update() override;
+  void OnEnable() override { BackKeyHolder::Questions().Shown(); }
+  void OnDisable() override { BackKeyHolder::Questions().Hidden(); }
 
  private:
   PopUpDetails _tile;

@@ -3,7 +3,6 @@
 #include "activity/CameraController.h"
 #include "activity/build/BuildPanelScript.h"
 #include "activity/TempInteractionPanel.h"
-#include "activity/TutorialHints.h"
 #include "activity/gun/AimAndTourPanel.h"
 #include "activity/gun/LevelManagerSim.h"
 #include "activity/gun/SimulateModePanelScript.h"
@@ -17,6 +16,7 @@
 #include "platform/services/DeviceCamera.h"
 #include "platform/services/Permissions.h"
 #include "platform/services/Services.h"
+#include "platform/ui/BackKeyHolder.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "ui/GameButtons.h"
@@ -90,8 +90,9 @@ void GunActivityUIManager::Update() {
     CloseOptions();
     return;
   }
-  // The key belongs to a hint on screen (it dismisses it), and during the tour to its cancel button.
-  if (HighlightTutorial::ShowingCount() > 0 || HighlightTutorial::DismissedThisFrame()) return;
+  // The key belongs to a question, a hint or the build slots on screen (each answers it itself), and
+  // during the tour to its cancel button.
+  if (BackKeyHolder::Questions().Holds() || BackKeyHolder::Panels().Holds()) return;
   if (SceneObject* main = mainIterationGroup.Get(); main && !main->activeSelf()) {
     if (TempInteractionPanel* temp = _tempInteractionPanel.Get())
       if (Button* cancel = temp->cancelBtn.Get()) cancel->Press();

@@ -19,6 +19,8 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/BackKeyHolder.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Selectable.h"
 
 namespace fs::Build {
@@ -75,8 +77,21 @@ void LoadSavePanel::Init() {
   }
 }
 
-void LoadSavePanel::OnEnable() { SaveBuildTileUI::OnBuildSaveUpdated.Add(this, &LoadSavePanel::OnSaveBuildClickSave); }
-void LoadSavePanel::OnDisable() { SaveBuildTileUI::OnBuildSaveUpdated.Remove(this, &LoadSavePanel::OnSaveBuildClickSave); }
+void LoadSavePanel::OnEnable() {
+  BackKeyHolder::Panels().Shown();
+  SaveBuildTileUI::OnBuildSaveUpdated.Add(this, &LoadSavePanel::OnSaveBuildClickSave);
+}
+void LoadSavePanel::OnDisable() {
+  BackKeyHolder::Panels().Hidden();
+  SaveBuildTileUI::OnBuildSaveUpdated.Remove(this, &LoadSavePanel::OnSaveBuildClickSave);
+}
+
+// Back closes the panel as its exit button does, unless a question over it answers the key.
+void LoadSavePanel::Update() {
+  if (!EventSystem::BackKeyDown() || BackKeyHolder::Questions().Holds()) return;
+  BackKeyHolder::Panels().Answered();
+  Exit();
+}
 
 // ---- tile ----
 

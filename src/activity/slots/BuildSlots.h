@@ -80,6 +80,7 @@ class LoadSavePanel : public Component, public ILoadSavePanel {
   virtual void OnSaveBuildClickSave(SaveBuildTileUI* tile) = 0;
 
   void Start() override { Init(); }
+  void Update() override;
   void OnEnable() override;
   void OnDisable() override;
 

@@ -1,0 +1,33 @@
+// The Back key (Escape) between what is on screen. What answers the key itself — a question, a hint,
+// a panel over the scene — counts itself while shown and notes the frame it answered the key in, so
+// what lies under it leaves the key alone that frame, whichever of them runs first.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/core/Time.h"
+
+namespace fs {
+
+class BackKeyHolder {
+ public:
+  static BackKeyHolder& Questions() {  // pop-up questions, over everything
+    static BackKeyHolder holder;
+    return holder;
+  }
+  static BackKeyHolder& Panels() {  // hints and panels over a scene
+    static BackKeyHolder holder;
+    return holder;
+  }
+
+  void Shown() { ++_shown; }
+  void Hidden() { --_shown; }
+  void Answered() { _answeredFrame = Time::frameCount(); }
+  bool Holds() const { return _shown > 0 || _answeredFrame == Time::frameCount(); }
+
+ private:
+  int _shown = 0;
+  int64_t _answeredFrame = -1;
+};
+
+}  // namespace fs
