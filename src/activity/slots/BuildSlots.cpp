@@ -15,12 +15,12 @@
 #include "platform/data/Resources.h"
 #include "platform/services/Application.h"
 #include "platform/services/Services.h"
+#include "platform/ui/BackKeyHolder.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/BackKeyHolder.h"
-#include "platform/ui/EventSystem.h"
 #include "platform/ui/Selectable.h"
 
 namespace fs::Build {
