@@ -2,6 +2,7 @@
 
 #include "core/SceneLoader.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/ui/BackKeyHolder.h"
 #include "platform/ui/EventSystem.h"
 
 namespace fs {
@@ -9,7 +10,10 @@ namespace fs {
 void SceneBackButton::Load() { SceneLoader::LoadScene(sceneName, "Loading"); }
 
 void SceneBackButton::Update() {
-  if (onBackKey && EventSystem::BackKeyDown()) Load();
+  if (!onBackKey || !EventSystem::BackKeyDown()) return;
+  // A question or a panel on screen answers the key itself (a purchase question: No), and stays here.
+  if (BackKeyHolder::Questions().Holds() || BackKeyHolder::Panels().Holds()) return;
+  Load();
 }
 
 FS_REGISTER_COMPONENT(SceneBackButton) {
