@@ -98,6 +98,7 @@ void MainSceneManager::DeleteAll() {
           [] {
             Preferences::DeleteAll();
             DataManager::DeleteAll();
+            AllDataDeleted.Invoke();
           });
 }
 

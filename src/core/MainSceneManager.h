@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/ui/Label.h"
 #include "ui/ConfirmPopUpData.h"
 #include "ui/ConfirmationPopUp.h"
@@ -37,6 +38,8 @@ class MainSceneManager : public Component {
   void ShareIt();
   void ShareIntent(const std::string& subject, const std::string& extraText);
   void DeleteAll();
+  // After every key and file was deleted: the game's managers go back to a new player's state.
+  static inline Event<> AllDataDeleted;
   void UpdateGDPR();
 
  protected:

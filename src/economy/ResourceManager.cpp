@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "core/MainSceneManager.h"
 #include "economy/BuildUtils.h"
 #include "economy/GlobalHandler.h"
 #include "persistence/Keys.h"
@@ -103,6 +104,12 @@ ResourceManager& ResourceManager::Initialised() {
   return *m;
 }
 
+void ResourceManager::GrantStartupCoins() {
+  if (PrefManager::GetInt(PrefKeys::NewUser.name, PrefKeys::NewUser.def) != 1) return;
+  SetCoins(STARTUP_COINS);
+  PrefManager::SetInt(PrefKeys::NewUser.name, 0);
+}
+
 void ResourceManager::Init() {
   ResourceManager& m = Registered();
   if (inilized) return;
@@ -117,10 +124,11 @@ void ResourceManager::Init() {
       throw ArgumentException("Two save-part factories make the same kind of part: '" + factory->name() + "' and '" +
                               m.typeVsSavePartFactory.at(factory->saveType())->name() + "'");
   m._soliderDetails.Init();
-  if (PrefManager::GetInt(PrefKeys::NewUser.name, PrefKeys::NewUser.def) == 1) {
-    SetCoins(STARTUP_COINS);
-    PrefManager::SetInt(PrefKeys::NewUser.name, 0);
-  }
+  GrantStartupCoins();
+  // Deleting all data makes a new player again, who is owed the start-up coins at once, not at the
+  // next start.
+  static const EventToken s_onDeleted = MainSceneManager::AllDataDeleted.Add([] { GrantStartupCoins(); });
+  (void)s_onDeleted;
   inilized = true;
   // Analytics must never stop the game from starting (no service installed, a full disk ...).
   try {

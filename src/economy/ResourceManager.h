@@ -134,6 +134,8 @@ class ResourceManager : public Singleton<ResourceManager> {
 
   // Merges the catalogue with the saved state once; grants the start-up coins to a new player.
   static void Init();
+  // A new player (the stored flag unset) gets the start-up coins, once.
+  static void GrantStartupCoins();
   static bool Inilized() { return inilized; }
 
  protected:
