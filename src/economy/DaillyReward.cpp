@@ -6,6 +6,7 @@
 #include "platform/core/Errors.h"
 #include "platform/core/SceneObject.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/ui/EventSystem.h"
 
 namespace fs {
 
@@ -23,6 +24,13 @@ void DaillyReward::Show() {
 void DaillyReward::OnClickCollect() {
   GameManager::GetReward(false);
   sceneObject().SetActive(false);
+}
+
+// The panel's one answer is to collect: Back gives it, rather than leaving the scene under the panel.
+void DaillyReward::Update() {
+  if (!EventSystem::BackKeyDown() || BackKeyHolder::Questions().Holds()) return;
+  BackKeyHolder::Panels().Answered();
+  OnClickCollect();
 }
 
 FS_REGISTER_COMPONENT(DaillyReward) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/ui/BackKeyHolder.h"
 #include "platform/ui/Label.h"
 
 namespace fs {
@@ -19,8 +20,13 @@ class DaillyReward : public Component {
 
   // Shows the panel with the pending amount; an invalid-operation error when nothing is pending.
   void Show();
-  // Collects the reward (not doubled) and hides the panel.
+  // Collects the reward (not doubled) and hides the panel; the Back key does the same.
   void OnClickCollect();
+
+ protected:
+  void Update() override;
+  void OnEnable() override { BackKeyHolder::Panels().Shown(); }
+  void OnDisable() override { BackKeyHolder::Panels().Hidden(); }
 };
 
 }  // namespace fs
