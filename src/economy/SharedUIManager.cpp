@@ -3,6 +3,7 @@
 #include "platform/core/Errors.h"
 #include "platform/core/SceneObject.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/ui/EventSystem.h"
 
 namespace fs {
 
@@ -39,6 +40,12 @@ void SharedUIManager::BuyConfirmationPanel::ShowForResult(std::function<void(boo
   details.OnResult = std::move(completed);
   p->SetTile(std::move(details));
   p->SetActive(true);
+}
+
+void NotEnoughToBuyPanel::Update() {
+  if (!EventSystem::BackKeyDown()) return;
+  BackKeyHolder::Questions().Answered();
+  CloseButtonClicked();
 }
 
 FS_REGISTER_COMPONENT(NotEnoughToBuyPanel) { type.Operation("CloseButtonClicked", &NotEnoughToBuyPanel::CloseButtonClicked); }

@@ -10,6 +10,7 @@
 #include "economy/Items.h"
 #include "core/Singleton.h"
 #include "platform/core/Component.h"
+#include "platform/ui/BackKeyHolder.h"
 #include "ui/ConfirmationPopUp.h"
 #include "ui/PopUpPanel.h"
 
@@ -40,6 +41,11 @@ class NotEnoughToBuyPanel : public Component, public INotEnoughToBuyPanel {
   void SetItem(std::shared_ptr<IItem> item) override { _item = std::move(item); }
   void Show() override { sceneObject().SetActive(true); }
   void CloseButtonClicked() { sceneObject().SetActive(false); }
+
+ protected:
+  void Update() override;  // Back closes it, as its close button does
+  void OnEnable() override { BackKeyHolder::Questions().Shown(); }
+  void OnDisable() override { BackKeyHolder::Questions().Hidden(); }
 
  private:
   std::shared_ptr<IItem> _item;

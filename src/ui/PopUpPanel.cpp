@@ -2,6 +2,7 @@
 #include "platform/data/TypeRegistry.h"
 
 #include "platform/core/SceneObject.h"
+#include "platform/ui/EventSystem.h"
 
 namespace fs {
 
@@ -29,6 +30,12 @@ void PopUpPanel::OnClickButton(const std::function<void()>& action) {
   auto run = action;  // the action may rewrite the view model that holds it
   Hide(true, {});
   if (run) run();
+}
+
+void PopUpPanel::Update() {
+  if (!EventSystem::BackKeyDown()) return;
+  BackKeyHolder::Questions().Answered();
+  Hide(true, {});
 }
 
 FS_REGISTER_COMPONENT(PopUpPanel) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/BackKeyHolder.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Selectable.h"
 #include "ui/ShowHideable.h"
@@ -33,6 +34,12 @@ class PopUpPanel : public ShowHideable {
   const ViewModel& MViewModel() const { return _mViewModel; }
   void SetMViewModel(ViewModel model);
   void OnClickButton(const std::function<void()>& action);
+
+ protected:
+  // Back dismisses the message without running any of its buttons' actions.
+  void Update() override;
+  void OnEnable() override { BackKeyHolder::Questions().Shown(); }
+  void OnDisable() override { BackKeyHolder::Questions().Hidden(); }
 
  private:
   ViewModel _mViewModel;
