@@ -8,6 +8,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/services/Advertising.h"
+#include "platform/ui/BackKeyHolder.h"
 
 namespace fs {
 
@@ -35,6 +36,9 @@ class HouseAdCard : public Component {
  protected:
   void Update() override;
   void OnDestroy() override;
+  // Over everything while it plays: the Back key reaches nothing under it.
+  void OnEnable() override { BackKeyHolder::Questions().Shown(); }
+  void OnDisable() override { BackKeyHolder::Questions().Hidden(); }
 
  private:
   void End(ShowResult result);
