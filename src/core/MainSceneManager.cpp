@@ -45,10 +45,11 @@ void MainSceneManager::QuitApp() {
   Confirm({"Exit Game?", "Are you sure you want ot quit the game?", "Yes", "No"}, [] { Application::Quit(); });
 }
 
-void MainSceneManager::Confirm(const ConfirmPopUpData::Data& texts, std::function<void()> onYes) {
+void MainSceneManager::Confirm(const ConfirmPopUpData::Data& texts, std::function<void()> onYes, bool destructive) {
   ConfirmationPopUp* p = confirmationPopUp.Get();
   if (!p) return;
   ConfirmationPopUp::PopUpDetails d;
+  d.destructive = destructive;
   d.topHeader = texts.title;
   d.message = texts.message;
   d.positiveTitle = texts.positiveBtnTitle;
@@ -99,7 +100,8 @@ void MainSceneManager::DeleteAll() {
             Preferences::DeleteAll();
             DataManager::DeleteAll();
             AllDataDeleted.Invoke();
-          });
+          },
+          true);
 }
 
 void MainSceneManager::UpdateGDPR() {

@@ -48,7 +48,7 @@ class MainSceneManager : public Component {
   void LateUpdate() override;
 
  private:
-  void Confirm(const ConfirmPopUpData::Data& texts, std::function<void()> onYes);
+  void Confirm(const ConfirmPopUpData::Data& texts, std::function<void()> onYes, bool destructive = false);
   void Ask(const ConfirmPopUpData::Data& texts, std::function<void()> onYes);  // Confirm without "[NAME]"
   bool popUpActive() const;
   bool _popUpWasActive = false;  // at the end of the last frame: Back then belongs to the pop-up

@@ -3,7 +3,9 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Graphic.h"
 #include "ui/PopUpPanel.h"
+#include "ui/UiBuilder.h"
 
 namespace fs {
 
@@ -14,6 +16,12 @@ void SetLabel(const Ref<SceneObject>& button, const std::string& text) {
 }
 void Show(const Ref<SceneObject>& button, bool show) {
   if (SceneObject* b = button.Get()) b->SetActive(show);
+}
+void Paint(const Ref<SceneObject>& button, std::optional<Color>& own, Color destructive, bool isDestructive) {
+  Image* image = button.Get() ? button->GetComponent<Image>() : nullptr;
+  if (!image) return;
+  if (!own) own = image->color;
+  image->color = isDestructive ? destructive : *own;
 }
 }  // namespace
 
@@ -26,6 +34,8 @@ void ConfirmationPopUp::SetTile(PopUpDetails details) {
   Show(yesButton, !_tile.onlyPositive);
   Show(noButton, !_tile.onlyPositive);
   Show(okButton, _tile.onlyPositive);
+  Paint(yesButton, _yesColor, UiBuilder::Palette::Negative, _tile.destructive);
+  Paint(noButton, _noColor, UiBuilder::Palette::Neutral, _tile.destructive);
 }
 
 bool ConfirmationPopUp::Active() const { return sceneObject().activeSelf(); }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -23,6 +24,9 @@ class ConfirmationPopUp : public Component {
     bool onlyPositive = false;
     std::string positiveTitle;
     std::string negativeTitle;
+    // The positive answer destroys something: it is shown in the warning colour, the negative in the
+    // neutral one, rather than the usual green and red.
+    bool destructive = false;
   };
 
   Ref<Label> messageTxt;
@@ -46,6 +50,7 @@ class ConfirmationPopUp : public Component {
 
  private:
   PopUpDetails _tile;
+  std::optional<Color> _yesColor, _noColor;  // the buttons' own colours, for a question that is not destructive
 };
 
 }  // namespace fs

@@ -1,11 +1,13 @@
 #include "UiTest.h"
 #include "platform/ui/DrawList.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Selectable.h"
 #include "ui/ConfirmPopUpData.h"
 #include "ui/ConfirmationPopUp.h"
 #include "ui/PopUpPanel.h"
 #include "ui/PopUpTemplates.h"
+#include "ui/UiBuilder.h"
 
 namespace fs::testing {
 namespace {
@@ -114,6 +116,20 @@ TEST_F(ConfirmationTest, OnlyPositiveShowsJustOkWithItsOwnLabel) {
   Click(At(*popUp->okButton));
   EXPECT_EQ(answers, (std::vector<bool>{true}));
   EXPECT_FALSE(popUp->Active());
+}
+
+TEST_F(ConfirmationTest, ADestructiveQuestionWarnsOnYesAndTheNextPlainOneHasTheButtonsOwnColours) {
+  auto colourOf = [](const Ref<SceneObject>& button) { return button->GetComponent<Image>()->color; };
+  const Color yes = colourOf(popUp->yesButton), no = colourOf(popUp->noButton);
+  ConfirmationPopUp::PopUpDetails d = Details(false, "Delete", "Cancel");
+  d.destructive = true;
+  Open(std::move(d));
+  EXPECT_EQ(colourOf(popUp->yesButton), UiBuilder::Palette::Negative);
+  EXPECT_EQ(colourOf(popUp->noButton), UiBuilder::Palette::Neutral);
+  popUp->OnClickNegative();
+  Open(Details(false));
+  EXPECT_EQ(colourOf(popUp->yesButton), yes);
+  EXPECT_EQ(colourOf(popUp->noButton), no);
 }
 
 TEST_F(ConfirmationTest, YesAndNoTakeTheGivenTitlesOrYesAndNo) {
