@@ -41,9 +41,7 @@ void HighlightTutorial::OnEnable() { BackKeyHolder::Panels().Shown(); }
 void HighlightTutorial::OnDisable() { BackKeyHolder::Panels().Hidden(); }
 
 void HighlightTutorial::Update() {
-  if (!EventSystem::BackKeyDown()) return;
-  BackKeyHolder::Panels().Answered();
-  MarkAsShown();
+  if (BackKeyHolder::Panels().Take(EventSystem::BackKeyDown())) MarkAsShown();
 }
 
 // ---- a group ----

@@ -12,7 +12,7 @@ void SceneBackButton::Load() { SceneLoader::LoadScene(sceneName, "Loading"); }
 void SceneBackButton::Update() {
   if (!onBackKey || !EventSystem::BackKeyDown()) return;
   // A question or a panel on screen answers the key itself (a purchase question: No), and stays here.
-  if (BackKeyHolder::Questions().Holds() || BackKeyHolder::Panels().Holds()) return;
+  if (BackKeyHolder::AnyHolds()) return;
   Load();
 }
 

@@ -28,9 +28,7 @@ void DaillyReward::OnClickCollect() {
 
 // The panel's one answer is to collect: Back gives it, rather than leaving the scene under the panel.
 void DaillyReward::Update() {
-  if (!EventSystem::BackKeyDown() || BackKeyHolder::Questions().Holds()) return;
-  BackKeyHolder::Panels().Answered();
-  OnClickCollect();
+  if (BackKeyHolder::Panels().Take(EventSystem::BackKeyDown(), &BackKeyHolder::Questions())) OnClickCollect();
 }
 
 FS_REGISTER_COMPONENT(DaillyReward) {

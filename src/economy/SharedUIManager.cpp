@@ -43,9 +43,7 @@ void SharedUIManager::BuyConfirmationPanel::ShowForResult(std::function<void(boo
 }
 
 void NotEnoughToBuyPanel::Update() {
-  if (!EventSystem::BackKeyDown()) return;
-  BackKeyHolder::Questions().Answered();
-  CloseButtonClicked();
+  if (BackKeyHolder::Questions().Take(EventSystem::BackKeyDown())) CloseButtonClicked();
 }
 
 FS_REGISTER_COMPONENT(NotEnoughToBuyPanel) { type.Operation("CloseButtonClicked", &NotEnoughToBuyPanel::CloseButtonClicked); }

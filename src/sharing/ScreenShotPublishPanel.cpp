@@ -38,9 +38,7 @@ void ScreenShotPublishPanel::SetShowing(bool showing) {
 }
 
 void ScreenShotPublishPanel::Update() {
-  if (!Input::backPressed() || BackKeyHolder::Questions().Holds()) return;
-  BackKeyHolder::Panels().Answered();
-  Hide(true, {});
+  if (BackKeyHolder::Panels().Take(Input::backPressed(), &BackKeyHolder::Questions())) Hide(true, {});
 }
 
 void ScreenShotPublishPanel::OnEnable() { BackKeyHolder::Panels().Shown(); }

@@ -129,7 +129,7 @@ void SoldierUIManager::OnClickModeBtn(Mode target) {
 void SoldierUIManager::Update() {
   if (!_initialized || !EventSystem::BackKeyDown()) return;
   // A question, a hint or a panel over the scene (the slots, the photo) answers the key itself.
-  if (BackKeyHolder::Questions().Holds() || BackKeyHolder::Panels().Holds()) return;
+  if (BackKeyHolder::AnyHolds()) return;
   OnClickBackButton();
 }
 

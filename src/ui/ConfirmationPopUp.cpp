@@ -53,9 +53,7 @@ void ConfirmationPopUp::OnClickNegative() {
 }
 
 void ConfirmationPopUp::Update() {
-  if (!EventSystem::BackKeyDown()) return;
-  BackKeyHolder::Questions().Answered();
-  OnClickNegative();
+  if (BackKeyHolder::Questions().Take(EventSystem::BackKeyDown())) OnClickNegative();
 }
 
 FS_REGISTER_COMPONENT(ConfirmationPopUp) {

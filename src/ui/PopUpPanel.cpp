@@ -33,9 +33,7 @@ void PopUpPanel::OnClickButton(const std::function<void()>& action) {
 }
 
 void PopUpPanel::Update() {
-  if (!EventSystem::BackKeyDown()) return;
-  BackKeyHolder::Questions().Answered();
-  Hide(true, {});
+  if (BackKeyHolder::Questions().Take(EventSystem::BackKeyDown())) Hide(true, {});
 }
 
 FS_REGISTER_COMPONENT(PopUpPanel) {

@@ -92,7 +92,7 @@ void GunActivityUIManager::Update() {
   }
   // The key belongs to a question, a hint or the build slots on screen (each answers it itself), and
   // during the tour to its cancel button.
-  if (BackKeyHolder::Questions().Holds() || BackKeyHolder::Panels().Holds()) return;
+  if (BackKeyHolder::AnyHolds()) return;
   if (SceneObject* main = mainIterationGroup.Get(); main && !main->activeSelf()) {
     if (TempInteractionPanel* temp = _tempInteractionPanel.Get())
       if (Button* cancel = temp->cancelBtn.Get()) cancel->Press();

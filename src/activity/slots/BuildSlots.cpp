@@ -88,9 +88,7 @@ void LoadSavePanel::OnDisable() {
 
 // Back closes the panel as its exit button does, unless a question over it answers the key.
 void LoadSavePanel::Update() {
-  if (!EventSystem::BackKeyDown() || BackKeyHolder::Questions().Holds()) return;
-  BackKeyHolder::Panels().Answered();
-  Exit();
+  if (BackKeyHolder::Panels().Take(EventSystem::BackKeyDown(), &BackKeyHolder::Questions())) Exit();
 }
 
 // ---- tile ----

@@ -20,10 +20,18 @@ class BackKeyHolder {
     return holder;
   }
 
+  // A question or a panel holds the key: a scene's own Back handling leaves it alone.
+  static bool AnyHolds() { return Questions().Holds() || Panels().Holds(); }
+
   void Shown() { ++_shown; }
   void Hidden() { --_shown; }
-  void Answered() { _answeredFrame = Time::frameCount(); }
   bool Holds() const { return _shown > 0 || _answeredFrame == Time::frameCount(); }
+  // The key went down this frame (`keyDown`) and no tier above holds it: this tier answers it.
+  bool Take(bool keyDown, const BackKeyHolder* above = nullptr) {
+    if (!keyDown || (above && above->Holds())) return false;
+    _answeredFrame = Time::frameCount();
+    return true;
+  }
 
  private:
   int _shown = 0;
