@@ -30,18 +30,26 @@ struct RenderSettingsScope {
   }
 };
 
-// `draw` renders with the given renderer; the frame is read before the swap.
-inline std::shared_ptr<Texture2D> DrawFrame(World& world, int width, int height,
-                                            const std::function<void(GlRenderer&, int, int)>& draw) {
+// `draw` runs in each of `frames` window frames with one renderer, the screen at the window's size.
+inline void DrawFrames(World& world, int width, int height, int frames,
+                       const std::function<void(GlRenderer&, int, int)>& draw) {
   DesktopOptions options;
   options.width = width;
   options.height = height;
-  options.maxFrames = 1;
+  options.maxFrames = frames;
   DesktopWindow window(options);
   GlRenderer renderer;
-  std::shared_ptr<Texture2D> frame;
   window.Run(world, [&](int w, int h) {
     Screen::SetSize(w, h);
+    draw(renderer, w, h);
+  });
+}
+
+// `draw` renders with the given renderer; the frame is read before the swap.
+inline std::shared_ptr<Texture2D> DrawFrame(World& world, int width, int height,
+                                            const std::function<void(GlRenderer&, int, int)>& draw) {
+  std::shared_ptr<Texture2D> frame;
+  DrawFrames(world, width, height, 1, [&](GlRenderer& renderer, int w, int h) {
     draw(renderer, w, h);
     frame = renderer.ReadPixels(w, h);
   });

@@ -302,17 +302,10 @@ TEST(Shading, AViewDrawnOverTheWindowLeavesNoTraceOfTheLastFrame) {
   auto& quad = AddShape("quad", MeshFactory::Quad(1, 1), {-1.5f, 0, 0}, std::make_shared<Material>(ShaderKind::Unlit));
   for (AntiAliasing mode : {AntiAliasing::Off, AntiAliasing::PostProcess, AntiAliasing::Multisample}) {
     RenderSettings::antiAliasing = mode;
-    DesktopOptions options;
-    options.width = 200;
-    options.height = 200;
-    options.maxFrames = 2;
-    DesktopWindow window(options);
-    GlRenderer renderer;
     int frame = 0;
     std::shared_ptr<Texture2D> last;
     quad.transform().SetPosition({-1.5f, 0, 0});
-    window.Run(world, [&](int w, int h) {
-      Screen::SetSize(w, h);
+    DrawFrames(world, 200, 200, 2, [&](GlRenderer& renderer, int w, int h) {
       renderer.Render({camera.renderView()}, w, h);
       last = renderer.ReadPixels(w, h);
       quad.transform().SetPosition({1.5f, 0, 0});  // the next frame draws it on the right
@@ -399,16 +392,9 @@ TEST(Shading, StillShadowsAreReusedAndRedrawnWhenACasterOrTheLightMoves) {
   // Posts either side hold the casters' extent (and so the fitted volume) while the box moves.
   AddShape("left post", MeshFactory::Box({0.2f, 2, 0.2f}), {-2.5f, 1, 0}, grey);
   AddShape("right post", MeshFactory::Box({0.2f, 2, 0.2f}), {2.5f, 1, 0}, grey);
-  DesktopOptions options;
-  options.width = 320;
-  options.height = 240;
-  options.maxFrames = 4;
-  DesktopWindow window(options);
-  GlRenderer renderer;
   std::vector<std::shared_ptr<Texture2D>> frames;
   std::vector<RenderStats> stats;
-  window.Run(world, [&](int w, int h) {
-    Screen::SetSize(w, h);
+  DrawFrames(world, 320, 240, 4, [&](GlRenderer& renderer, int w, int h) {
     renderer.Render({camera.renderView()}, w, h);
     frames.push_back(renderer.ReadPixels(w, h));
     stats.push_back(renderer.lastFrameStats());
